@@ -1,0 +1,109 @@
+#include "engine/physics_body.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/physics_world.h"
+
+namespace eng {
+
+namespace {
+
+b2BodyType toBox2d(BodyType type) {
+    switch (type) {
+        case BodyType::staticBody: return b2_staticBody;
+        case BodyType::kinematicBody: return b2_kinematicBody;
+        case BodyType::dynamicBody: return b2_dynamicBody;
+    }
+    return b2_staticBody;
+}
+
+}  // namespace
+
+Body::Body(PhysicsWorld& world, const NodePtr& node, b2Body* body, std::uint64_t serial)
+    : world_(world), node_(node.get()), nodeRef_(node), body_(body), serial_(serial) {
+    body_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(this);
+    node_->attachBodyHook(this);
+    rememberSynced();
+}
+
+Body::~Body() {
+    // On removal the node has already cleared its hook; on stop() it still points here.
+    if (node_->bodyHook() == this) node_->attachBodyHook(nullptr);
+}
+
+BodyType Body::type() const {
+    switch (body_->GetType()) {
+        case b2_staticBody: return BodyType::staticBody;
+        case b2_kinematicBody: return BodyType::kinematicBody;
+        case b2_dynamicBody: return BodyType::dynamicBody;
+    }
+    return BodyType::staticBody;
+}
+
+void Body::setType(BodyType type) { body_->SetType(toBox2d(type)); }
+
+bool Body::isEnabled() const { return body_->IsEnabled(); }
+
+void Body::setEnabled(bool on) { body_->SetEnabled(on); }
+
+Vec2 Body::linearVelocity() const {
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x * pixelsPerMeter, v.y * pixelsPerMeter};
+}
+
+void Body::setLinearVelocity(double vx, double vy) {
+    body_->SetLinearVelocity(b2Vec2(static_cast<float>(vx / pixelsPerMeter), static_cast<float>(vy / pixelsPerMeter)));
+}
+
+double Body::angularVelocity() const { return radToDeg(body_->GetAngularVelocity()); }
+
+void Body::setAngularVelocity(double degPerSec) { body_->SetAngularVelocity(static_cast<float>(degToRad(degPerSec))); }
+
+void Body::applyForce(double fx, double fy, double atX, double atY) {
+    body_->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)),
+                      b2Vec2(static_cast<float>(atX / pixelsPerMeter), static_cast<float>(atY / pixelsPerMeter)), true);
+}
+
+void Body::setFixedRotation(bool on) { body_->SetFixedRotation(on); }
+
+void Body::setBullet(bool on) { body_->SetBullet(on); }
+
+double Body::mass() const { return body_->GetMass(); }
+
+// Listeners are shared so that a dispatch holds its own reference: a listener that replaces
+// itself while it runs is not destroyed under its own feet.
+void Body::setCollisionListener(CollisionListener listener) {
+    collision_ = listener ? std::make_shared<const CollisionListener>(std::move(listener)) : nullptr;
+}
+
+void Body::setPostCollisionListener(PostCollisionListener listener) {
+    postCollision_ = listener ? std::make_shared<const PostCollisionListener>(std::move(listener)) : nullptr;
+}
+
+void Body::displayTransformSet(DisplayObject& node) {
+    body_->SetTransform(b2Vec2(static_cast<float>(node.x() / pixelsPerMeter), static_cast<float>(node.y() / pixelsPerMeter)),
+                        static_cast<float>(degToRad(node.rotation())));
+    // The node keeps the exact values it was given until the body really moves.
+    rememberSynced();
+}
+
+void Body::displayRemoved(DisplayObject&) { world_.destroyBody(*this); }
+
+void Body::rememberSynced() {
+    const b2Vec2& p = body_->GetPosition();
+    syncedX_ = p.x;
+    syncedY_ = p.y;
+    syncedAngle_ = body_->GetAngle();
+}
+
+void Body::copyToNode() {
+    const b2Vec2& p = body_->GetPosition();
+    float angle = body_->GetAngle();
+    if (p.x == syncedX_ && p.y == syncedY_ && angle == syncedAngle_) return;
+    syncedX_ = p.x;
+    syncedY_ = p.y;
+    syncedAngle_ = angle;
+    node_->setTransformFromBody(p.x * pixelsPerMeter, p.y * pixelsPerMeter, radToDeg(angle));
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#include "engine/renderer_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+int arcSegments(double screenRadius, double sweepDegrees, int minimum) {
+    double arcPixels = std::abs(screenRadius) * degToRad(std::abs(sweepDegrees));
+    double wanted = std::ceil(arcPixels / 3.0);
+    return static_cast<int>(std::clamp(wanted, static_cast<double>(minimum), 256.0));
+}
+
+double maxStretch(const Affine& t) {
+    return std::sqrt(std::max(t.a * t.a + t.b * t.b, t.c * t.c + t.d * t.d));
+}
+
+std::vector<Vec2> rectOutline(const Box& box, double radius, double offset, int cornerSegments) {
+    double w = box.xMax - box.xMin, h = box.yMax - box.yMin;
+    double r = std::min({radius, w / 2, h / 2});
+    if (r <= 0) {
+        return {{box.xMin - offset, box.yMin - offset},
+                {box.xMax + offset, box.yMin - offset},
+                {box.xMax + offset, box.yMax + offset},
+                {box.xMin - offset, box.yMax + offset}};
+    }
+    double rr = std::max(0.0, r + offset);
+    // Corner centres with the angle each arc starts at, clockwise on screen (y down).
+    const struct {
+        double cx, cy, start;
+    } corners[4] = {{box.xMin + r, box.yMin + r, 180},
+                    {box.xMax - r, box.yMin + r, 270},
+                    {box.xMax - r, box.yMax - r, 0},
+                    {box.xMin + r, box.yMax - r, 90}};
+    std::vector<Vec2> out;
+    out.reserve(static_cast<std::size_t>(4 * (cornerSegments + 1)));
+    for (const auto& c : corners) {
+        for (int i = 0; i <= cornerSegments; ++i) {
+            double a = degToRad(c.start + 90.0 * i / cornerSegments);
+            out.push_back({c.cx + rr * std::cos(a), c.cy + rr * std::sin(a)});
+        }
+    }
+    return out;
+}
+
+std::vector<Vec2> circleOutline(Vec2 center, double radius, int segments) {
+    std::vector<Vec2> out;
+    out.reserve(static_cast<std::size_t>(segments));
+    for (int i = 0; i < segments; ++i) {
+        double a = 2 * std::numbers::pi * i / segments;
+        out.push_back({center.x + radius * std::cos(a), center.y + radius * std::sin(a)});
+    }
+    return out;
+}
+
+std::vector<Vec2> segmentQuad(Vec2 a, Vec2 b, double width) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double len = std::hypot(dx, dy);
+    if (len == 0) return {};
+    double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    return {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+}
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+// Outlines of the vector shapes in their local coordinates (content units), for the renderer to
+// fill as triangle fans and stroke as rings. No SDL here.
+#pragma once
+
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace eng {
+
+// Segments for an arc of `sweepDegrees` at `screenRadius` pixels: about one every 3 pixels of
+// arc, at least `minimum` and at most 256.
+int arcSegments(double screenRadius, double sweepDegrees, int minimum);
+
+// The largest factor by which `t` stretches a length (its larger column norm).
+double maxStretch(const Affine& t);
+
+// The closed outline of a rectangle `box` with corners rounded by `radius` (0: sharp), moved
+// outwards by `offset` (negative: inwards), going clockwise on screen. Each rounded corner has
+// `cornerSegments` + 1 points; a sharp rectangle has 4 points. Equal arguments but `offset`
+// give outlines of equal point count, so two of them make a stroke ring.
+std::vector<Vec2> rectOutline(const Box& box, double radius, double offset, int cornerSegments);
+
+// `segments` points on a circle of `radius` about `center`, clockwise on screen from angle 0.
+std::vector<Vec2> circleOutline(Vec2 center, double radius, int segments);
+
+// The four corners of a straight stroke from a to b of `width`, in order around the quad.
+// Empty when a and b coincide.
+std::vector<Vec2> segmentQuad(Vec2 a, Vec2 b, double width);
+
+}  // namespace eng

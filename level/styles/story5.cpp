@@ -1,0 +1,69 @@
+// Level 5: nineteen pieces and three monsters, no balls; the rate prompt asks once the
+// best score is at least 1000.
+#include "level/styles/styles.h"
+
+namespace level::styles {
+
+using enum PieceKind;
+
+namespace {
+
+constexpr PieceSpec pieces[] = {
+    {.kind = verticalWood, .x = 623, .y = 640, .breakable = true},
+    {.kind = verticalWood, .x = 723, .y = 640, .breakable = true},
+    {.kind = verticalWood, .x = 821, .y = 640, .breakable = true},
+    {.kind = verticalWood, .x = 344, .y = 640, .breakable = true},
+    {.kind = verticalWood, .x = 144, .y = 640, .breakable = true},
+    {.kind = verticalStone, .x = 913, .y = 640},
+    {.kind = verticalStone, .x = 643, .y = 640},
+    {.kind = verticalStone, .x = 343, .y = 640},
+    {.kind = horizontalWood, .x = 624, .y = 510, .breakable = true},
+    {.kind = horizontalWood, .x = 800, .y = 510, .breakable = true},
+    {.kind = horizontalWood, .x = 712, .y = 423, .breakable = true},
+    {.kind = horizontalWood, .x = 722, .y = 263, .breakable = true},
+    {.kind = horizontalWood, .x = 722, .y = 173, .breakable = true},
+    {.kind = tombstone, .x = 736, .y = 378},
+    {.kind = tombstone, .x = 836, .y = 378},
+    {.kind = tombstone, .x = 580, .y = 378},
+    {.kind = monster, .x = 700, .y = 370},
+    {.kind = monster2, .x = 680, .y = 670},
+    {.kind = monster, .x = 400, .y = 670},
+};
+
+}  // namespace
+
+constinit const LevelStyle story5{
+    .name = "story5",
+    .tuning = {
+        .backgroundImages = {"background1.png", "background2.png"},
+        .thirdGroundX = 2048,
+        .sparkPreset = "sparks",
+        .sparkCount = 8,
+        .projectileRadius = 35,
+        .projectileDamping = 0.3,
+        .breakForce = 35.5,
+        .dragClampX = -768,
+        .swipeBackX = -768,
+        .followLimitX = 1600,
+        .drawMode = "hybr",
+        .firstRoundDelay = 2000,
+        .groundHitPoofDelay = 1700,
+        .ratePromptTest = RatePromptTest::atLeast,
+        .restartLevel = 5,
+        .nextLevel = 6,
+        .starFadeOutDelay = 350,
+        .tutorialFinger = false,
+        .keyHandler = false,
+        .launchSoundChannel = 1,
+    },
+    .layout = {
+        .bestScoreStem = "level1",
+        .monsterCount = 3,
+        .position = 500,
+        .xShape = -10,
+        .yShape = 30,
+        .pieces = pieces,
+    },
+};
+
+}  // namespace level::styles

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "engine/documents.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards (permissions and limits restored first).
+class DocumentsFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string leaf = std::string("bvt-documents-") + std::to_string(::getpid()) + "-" + info->name();
+        for (char& c : leaf)
+            if (c == '/') c = '_';
+        dir = fs::temp_directory_path() / leaf;
+        fs::remove_all(dir);
+        ::getrlimit(RLIMIT_FSIZE, &savedLimit);
+    }
+    void TearDown() override {
+        ::setrlimit(RLIMIT_FSIZE, &savedLimit);
+        ::signal(SIGXFSZ, SIG_DFL);
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    static std::string fileBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Temporaries are named after their target; none may outlive a write.
+    int leftoverTemporaries() const {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            n += e.path().filename().string().find(".tmp-") != std::string::npos;
+        return n;
+    }
+
+    fs::path dir;
+    rlimit savedLimit{};
+};
+
+// Bytes a text file rarely holds, so that "byte for byte" means it.
+const std::string oldProfile("{\"version\":4}\n\0old\r\n", 20);
+
+// ---- atomic replace ------------------------------------------------------------------------
+
+struct FailedWrite {
+    const char* what;
+    const char* name;           // the file written
+    bool targetIsFolder;        // the "old file" is a folder with a file inside
+    bool permissionsMatter;     // root ignores folder permissions: skip then
+    void (*breakFolder)(const fs::path& dir);
+    std::size_t textSize;       // what the failing write tries to put there
+};
+
+const FailedWrite failedWrites[] = {
+    {"read-only folder", "player", false, true,
+     [](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }, 100},
+    {"write over the file size limit", "player", false, false,
+     [](const fs::path&) {
+         ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of killing us
+         rlimit small{};
+         ::getrlimit(RLIMIT_FSIZE, &small);
+         small.rlim_cur = 64;
+         ::setrlimit(RLIMIT_FSIZE, &small);
+     },
+     100000},
+    {"target is a folder, the rename fails", "level1.data", true, false,
+     [](const fs::path& d) {
+         fs::create_directory(d / "level1.data");
+         std::ofstream(d / "level1.data" / "inside") << "kept";
+     },
+     10},
+};
+
+void PrintTo(const FailedWrite& c, std::ostream* os) { *os << c.what; }
+
+class FailedWriteTest : public DocumentsFolder, public ::testing::WithParamInterface<FailedWrite> {};
+
+TEST_P(FailedWriteTest, GivesFalseAndLeavesTheOldFileByteForByte) {
+    const FailedWrite& c = GetParam();
+    if (c.permissionsMatter && ::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    Documents docs(dir);
+    if (!c.targetIsFolder) {
+        ASSERT_TRUE(docs.writeText(c.name, oldProfile));
+    }
+
+    c.breakFolder(dir);
+    EXPECT_FALSE(docs.writeText(c.name, std::string(c.textSize, 'x')));
+    ::setrlimit(RLIMIT_FSIZE, &savedLimit);
+    fs::permissions(dir, fs::perms::owner_all);
+
+    if (c.targetIsFolder) {
+        EXPECT_TRUE(fs::is_directory(dir / c.name));
+        EXPECT_EQ(fileBytes(dir / c.name / "inside"), "kept");
+    } else {
+        EXPECT_EQ(fileBytes(dir / c.name), oldProfile);
+        EXPECT_EQ(docs.readText(c.name), oldProfile);
+    }
+    EXPECT_EQ(leftoverTemporaries(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, FailedWriteTest, ::testing::ValuesIn(failedWrites),
+                         [](const auto& info) {
+                             std::string n;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+TEST_F(DocumentsFolder, WriteIntoAFolderThatWasRemovedGivesFalse) {
+    Documents docs(dir);
+    fs::remove_all(dir);
+    EXPECT_FALSE(docs.writeText("player", "{}"));
+    EXPECT_FALSE(fs::exists(dir));
+}
+
+TEST_F(DocumentsFolder, FolderThatIsAFileGivesNothingAndLeavesTheFile) {
+    std::ofstream(dir) << "not a folder";
+    Documents docs(dir);
+    EXPECT_FALSE(docs.writeText("player", "{}"));
+    EXPECT_EQ(docs.readText("player"), std::nullopt);
+    EXPECT_EQ(fileBytes(dir), "not a folder");
+    fs::remove(dir);
+}
+
+TEST_F(DocumentsFolder, WriteReplacesTheWholeContentAndLeavesNoTemporary) {
+    const std::string texts[] = {oldProfile, "0", "", std::string(1 << 20, 'z'), "12345"};
+    Documents docs(dir / "nested" / "documents");  // created with its parents
+    ASSERT_TRUE(fs::is_directory(dir / "nested" / "documents"));
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.size());
+        ASSERT_TRUE(docs.writeText("level1.data", text));
+        EXPECT_EQ(fileBytes(dir / "nested" / "documents" / "level1.data"), text);  // shorter text: no tail left
+        EXPECT_EQ(docs.readText("level1.data"), text);
+        EXPECT_TRUE(docs.exists("level1.data"));
+    }
+    int temporaries = 0;
+    for (const auto& e : fs::directory_iterator(dir / "nested" / "documents"))
+        temporaries += e.path().filename() != "level1.data";
+    EXPECT_EQ(temporaries, 0);
+}
+
+TEST_F(DocumentsFolder, MissingOrFolderNamesReadAsNothing) {
+    Documents docs(dir);
+    fs::create_directory(dir / "sub");
+    EXPECT_EQ(docs.readText("player"), std::nullopt);
+    EXPECT_FALSE(docs.exists("player"));
+    EXPECT_EQ(docs.readText("sub"), std::nullopt);
+    EXPECT_FALSE(docs.exists("sub"));
+}
+
+TEST_F(DocumentsFolder, NamesThatCouldLeaveTheFolderAreRefused) {
+    const std::string badNames[] = {"",          ".",        "..",        "../escape", "/tmp/escape",
+                                    "sub/file",  "sub\\file", "a..b",     std::string("pla\0yer", 7)};
+    fs::create_directories(dir / "inner");
+    Documents docs(dir / "inner");
+    std::ofstream(dir / "escape") << "outside";
+    for (const std::string& name : badNames) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Documents::isPlainName(name));
+        EXPECT_EQ(docs.path(name), std::nullopt);
+        EXPECT_FALSE(docs.writeText(name, "x"));
+        EXPECT_EQ(docs.readText(name), std::nullopt);
+        EXPECT_FALSE(docs.exists(name));
+    }
+    EXPECT_EQ(fileBytes(dir / "escape"), "outside");
+    EXPECT_FALSE(fs::exists(dir / "inner" / "pla"));
+    EXPECT_TRUE(fs::is_empty(dir / "inner"));
+}
+
+// ---- JSON ----------------------------------------------------------------------------------
+
+struct ParseCase {
+    const char* what;
+    std::string text;
+    std::optional<nlohmann::json> expected;
+};
+
+TEST(Json, ParsesStrictlyAndNothingOnFailure) {
+    const ParseCase cases[] = {
+        {"object", R"({"version":4,"levels":[{"attempts":0,"highScore":0}],"soundVolume":1})",
+         nlohmann::json{{"version", 4}, {"levels", {{{"attempts", 0}, {"highScore", 0}}}}, {"soundVolume", 1}}},
+        {"bare number", "4", nlohmann::json(4)},
+        {"empty object", "{}", nlohmann::json::object()},
+        {"white space around", " \n[1, 2]\t", nlohmann::json{1, 2}},
+        {"garbage", "player", std::nullopt},
+        {"truncated", R"({"version":4,"lev)", std::nullopt},
+        {"trailing garbage", "{} x", std::nullopt},
+        {"second value", "{}{}", std::nullopt},
+        {"comment", "{} // note", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"invalid UTF-8", "\"\xff\"", std::nullopt},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(parseJson(c.text), c.expected);
+    }
+}
+
+TEST(Json, EncodeGivesTextThatParsesBackToTheSameValue) {
+    nlohmann::json player{{"soundVolume", 0.5}, {"currentLevel", 3}, {"version", 4}, {"name", "Tovin \u00e9"}};
+    player["levels"] = nlohmann::json::array();
+    for (int i = 0; i < 26; ++i) player["levels"].push_back({{"attempts", i}, {"highScore", i * 1000}});
+    const auto text = encodeJson(player);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(parseJson(*text), player);
+}
+
+TEST(Json, EncodeOfInvalidUtf8ReplacesInsteadOfThrowing) {
+    const auto text = encodeJson(nlohmann::json{{"name", std::string("ab\xff\xfe")}});
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "{\"name\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD\"}");
+    EXPECT_TRUE(parseJson(*text).has_value());
+}
+
+}  // namespace
+}  // namespace eng

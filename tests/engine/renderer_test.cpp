@@ -1,0 +1,331 @@
+// The renderer draws a known scene into a software surface; pixels are probed in the saved PNG.
+// Also the font service and the letterbox mapping the renderer draws through.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/console.h"
+#include "engine/display.h"
+#include "engine/fonts.h"
+#include "engine/image_library.h"
+#include "engine/renderer.h"
+#include "runtime_fixture.h"
+
+namespace {
+
+using namespace eng;
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// An 8 x 8 picture in four 4 x 4 quadrants: red top-left, green top-right, blue bottom-left,
+// white bottom-right, so a probe tells which way the image was turned.
+void writeQuadrantPng(const std::filesystem::path& file) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(s);
+    auto fill = [&](int x, int y, Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Rect rect{x, y, 4, 4};
+        SDL_FillRect(s.get(), &rect, SDL_MapRGBA(s->format, r, g, b, 255));
+    };
+    fill(0, 0, 255, 0, 0);
+    fill(4, 0, 0, 255, 0);
+    fill(0, 4, 0, 0, 255);
+    fill(4, 4, 255, 255, 255);
+    ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
+}
+
+// A 1366 x 768 software renderer (letterbox scale 1, left margin 171) over a fresh display.
+class RendererTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = enginetest::freshDir("bvt-render");
+    Console console{false};
+    std::unique_ptr<ImageLibrary> images;
+    std::shared_ptr<Fonts> fonts = std::make_shared<Fonts>();
+    std::unique_ptr<Display> display;
+    std::unique_ptr<Renderer> renderer;
+    SurfacePtr shot;
+
+    void SetUp() override {
+        writeQuadrantPng(dir / "quad.png");
+        images = std::make_unique<ImageLibrary>(dir, console);
+        display = std::make_unique<Display>(*images, fonts);
+        renderer = Renderer::createSoftware(1366, 768, *images, *fonts);
+        ASSERT_TRUE(renderer);
+    }
+    void TearDown() override {
+        shot.reset();
+        renderer.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // Draws the stage, saves it as PNG and reads the file back for probing.
+    void drawAndLoad(std::span<const DebugOutline> outlines = {}, bool drawNodes = true) {
+        renderer->draw(*display->stage(), outlines, drawNodes);
+        auto file = dir / "shot.png";
+        ASSERT_TRUE(renderer->savePng(file));
+        SurfacePtr raw(IMG_Load(file.string().c_str()));
+        ASSERT_TRUE(raw) << IMG_GetError();
+        shot.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        ASSERT_TRUE(shot);
+        ASSERT_EQ(shot->w, 1366);
+        ASSERT_EQ(shot->h, 768);
+    }
+    // The colour at a content point, through the letterbox.
+    Rgb at(double cx, double cy) const {
+        Vec2 w = renderer->letterbox().toWindow({cx, cy});
+        int x = static_cast<int>(std::floor(w.x)), y = static_cast<int>(std::floor(w.y));
+        const auto* row = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch;
+        const Uint8* p = row + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 10) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+const Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+
+TEST_F(RendererTest, KnownSceneMatchesPixelProbes) {
+    auto rect = display->newRect(100, 100, 80, 60);
+    rect->setFillColor(1, 0, 0);
+    auto halfWhite = display->newRect(130, 100, 20, 20);
+    halfWhite->setAlpha(0.5);
+    auto margin = display->newRect(-100, 400, 60, 60);  // in the left margin, drawn all the same
+    margin->setFillColor(0, 1, 0);
+    auto faded = display->newGroup();
+    faded->setAlpha(0.5);
+    display->newRect(300, 100, 40, 40, faded)->setAlpha(0.5);
+    display->newRect(400, 100, 40, 40)->setVisible(false);
+    auto rounded = display->newRoundedRect(500, 100, 100, 60, 20);
+    rounded->setFillColor(0, 0, 1);
+    auto outlined = display->newRect(700, 100, 80, 60);
+    outlined->setFillColor(0, 0, 0, 0);
+    outlined->setStrokeWidth(6);
+    outlined->setStrokeColor(1, 1, 1);
+    auto image = display->newImage("quad.png", 80, 40);
+    image->setPosition(200, 400);
+    image->setScale(1.5, 1);
+    image->setRotation(90);  // on screen: 40 wide, 120 tall
+    auto circle = display->newCircle(500, 400, 30);
+    circle->setFillColor(0, 1, 1);
+    auto line = display->newLine(600, 500, 800, 500);
+    line->setStrokeWidth(6);
+    line->setStrokeColor(1, 1, 0);
+    drawAndLoad();
+
+    const struct {
+        const char* what;
+        double x, y;
+        Rgb want;
+    } probes[] = {
+        {"rect inside", 100, 100, red},
+        {"rect outside below", 100, 135, black},
+        {"rect outside left", 55, 100, black},
+        {"white at half alpha over red", 130, 100, {255, 128, 128}},
+        {"left margin", -100, 400, green},
+        {"alpha multiplied down the tree", 300, 100, {64, 64, 64}},
+        {"hidden rect", 400, 100, black},
+        {"rounded rect middle", 500, 100, blue},
+        {"rounded rect near a straight edge", 500, 72, blue},
+        {"rounded rect cut corner", 452, 72, black},
+        {"stroke on the edge", 661, 100, white},
+        {"transparent fill inside the stroke", 700, 100, black},
+        {"outside the stroke", 650, 100, black},
+        {"image top-left quadrant turned to top-right", 210, 370, red},
+        {"image bottom-left quadrant turned to top-left", 190, 370, blue},
+        {"image top-right quadrant turned to bottom-right", 210, 430, green},
+        {"image bottom-right quadrant turned to bottom-left", 190, 430, white},
+        {"image scaled length", 205, 455, green},
+        {"beside the turned image", 230, 400, black},
+        {"below the turned image", 200, 470, black},
+        {"circle centre", 500, 400, {0, 255, 255}},
+        {"circle near its rim", 526, 400, {0, 255, 255}},
+        {"circle box corner", 522, 422, black},
+        {"outside the circle", 535, 400, black},
+        {"line", 700, 500, {255, 255, 0}},
+        {"beside the line", 700, 506, black},
+        {"past the line end", 805, 500, black},
+    };
+    for (const auto& p : probes) EXPECT_TRUE(near(at(p.x, p.y), p.want)) << p.what;
+}
+
+TEST_F(RendererTest, TextIsDrawnInItsFillColourWithinItsBounds) {
+    auto text = display->newText("Hello", 512, 600, "Helvetica-Bold", 40);
+    text->setFillColor(0, 1, 0);
+    drawAndLoad();
+    Box b = text->contentBounds();
+    ASSERT_GT(b.xMax - b.xMin, 40);
+    int greenInside = 0, litOutside = 0;
+    for (int y = static_cast<int>(b.yMin) - 6; y <= static_cast<int>(b.yMax) + 6; ++y) {
+        for (int x = static_cast<int>(b.xMin) - 6; x <= static_cast<int>(b.xMax) + 6; ++x) {
+            Rgb c = at(x, y);
+            bool inside = x >= b.xMin && x < b.xMax && y >= b.yMin && y < b.yMax;
+            if (inside && c.g > 200 && c.r < 40 && c.b < 40) ++greenInside;
+            if (!inside && (c.r + c.g + c.b) > 0) ++litOutside;
+        }
+    }
+    EXPECT_GT(greenInside, 100);
+    EXPECT_EQ(litOutside, 0);
+}
+
+// A missing file must show as a magenta box with a dark cross of the size asked for.
+TEST_F(RendererTest, MissingImageDrawsPlaceholderOfItsSize) {
+    const struct {
+        const char* what;
+        bool sprite;
+    } cases[] = {{"image", false}, {"sprite frame", true}};
+    for (const auto& c : cases) {
+        while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
+        NodePtr node = c.sprite ? NodePtr(display->newSprite({"quad.png", "no-such-frame.png"}, 40, 40))
+                                : NodePtr(display->newImage("no-such-file.png", 40, 40));
+        if (c.sprite) std::static_pointer_cast<Sprite>(node)->setFrame(2);
+        node->setPosition(300, 600);
+        drawAndLoad();
+        EXPECT_TRUE(near(at(312, 600), {255, 0, 255})) << c.what << ": magenta off the cross";
+        EXPECT_TRUE(near(at(283, 595), {255, 0, 255})) << c.what << ": magenta near the left edge";
+        Rgb cross = at(300, 600);
+        EXPECT_TRUE(cross.r > 10 && cross.r < 100 && cross.g < 10) << c.what << ": dark cross at the centre";
+        EXPECT_TRUE(near(at(300, 625), black)) << c.what << ": nothing below the box";
+        EXPECT_TRUE(near(at(325, 600), black)) << c.what << ": nothing beside the box";
+    }
+    EXPECT_TRUE(console.contains("no-such-file.png"));
+}
+
+TEST_F(RendererTest, DebugOutlinesDrawOverOrInsteadOfNodes) {
+    DebugOutline square;
+    square.toContent = Affine::node(300, 300, 0, 1, 1);
+    square.points = {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}};
+    DebugOutline ball;
+    ball.toContent = Affine::node(600, 300, 0, 1, 1);
+    ball.radius = 30;
+    const DebugOutline outlines[] = {square, ball};
+    display->newRect(300, 300, 20, 20);
+    const Rgb orange{255, 140, 26};
+    for (bool drawNodes : {true, false}) {
+        drawAndLoad(outlines, drawNodes);
+        EXPECT_TRUE(near(at(300, 250), orange)) << "square's top edge, drawNodes " << drawNodes;
+        EXPECT_TRUE(near(at(349.5, 320), orange)) << "square's right edge, drawNodes " << drawNodes;
+        EXPECT_TRUE(near(at(600, 270.5), orange)) << "circle's top, drawNodes " << drawNodes;
+        EXPECT_TRUE(near(at(300, 300), drawNodes ? white : black)) << "the node, drawNodes " << drawNodes;
+    }
+}
+
+// Text textures live as long as their node is drawn; image textures are made once per file.
+TEST_F(RendererTest, TextureBytesFollowTheDrawnNodes) {
+    display->newImage("quad.png", 80, 80);
+    display->newImage("quad.png", 30, 30)->setRotation(45);
+    renderer->draw(*display->stage(), {}, true);
+    const std::size_t imageBytes = 8 * 8 * 4;
+    EXPECT_EQ(renderer->textureBytes(), imageBytes);
+
+    auto text = display->newText("1", 400, 400, "Arial", 30);
+    renderer->draw(*display->stage(), {}, true);
+    std::size_t oneDigit = renderer->textureBytes();
+    EXPECT_GT(oneDigit, imageBytes);
+
+    text->setText("1,234");
+    renderer->draw(*display->stage(), {}, true);
+    EXPECT_GT(renderer->textureBytes(), oneDigit);
+
+    text->setVisible(false);
+    renderer->draw(*display->stage(), {}, true);
+    EXPECT_EQ(renderer->textureBytes(), imageBytes);
+
+    text->setVisible(true);
+    renderer->draw(*display->stage(), {}, true);
+    EXPECT_GT(renderer->textureBytes(), oneDigit);
+
+    text->removeSelf();
+    renderer->draw(*display->stage(), {}, true);
+    EXPECT_EQ(renderer->textureBytes(), imageBytes);
+}
+
+TEST(Fonts, FamiliesResolveToFacesOfTheRightWeight) {
+    Fonts fonts;
+    const struct {
+        const char* family;
+        bool bold;
+    } cases[] = {{"Arial", false}, {"Driod-Sans", false}, {"Helvetica-Bold", true}, {"NoSuchFont", false}};
+    for (const auto& c : cases) {
+        std::string file = fonts.resolve(c.family);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << c.family << " -> " << file;
+        std::string name = std::filesystem::path(file).filename().string();
+        EXPECT_EQ(name.find("Bold") != std::string::npos, c.bold) << c.family << " -> " << file;
+        EXPECT_NE(fonts.font(c.family, 20), nullptr) << c.family;
+    }
+}
+
+TEST(Fonts, MeasuresOneLineAtThePixelSize) {
+    Fonts fonts;
+    Vec2 one = fonts.measure("1", "Helvetica-Bold", 112);
+    Vec2 many = fonts.measure("1,234", "Helvetica-Bold", 112);
+    EXPECT_GT(one.x, 0);
+    EXPECT_GT(many.x, one.x * 3);
+    EXPECT_GT(one.y, 112 * 0.9);
+    EXPECT_LT(one.y, 112 * 1.4);
+    EXPECT_DOUBLE_EQ(many.y, one.y);
+    Vec2 empty = fonts.measure("", "Arial", 24);
+    EXPECT_EQ(empty.x, 0);
+    EXPECT_GT(empty.y, 24 * 0.9);
+    // A fractional size measures in proportion.
+    Vec2 half = fonts.measure("1,234", "Helvetica-Bold", 56.4);
+    EXPECT_NEAR(half.x, many.x * 56.4 / 112, many.x * 0.05);
+}
+
+TEST(Letterbox, MapsContentAndWindowBothWays) {
+    const struct {
+        int w, h;
+        double scale, offsetX, offsetY;
+    } cases[] = {
+        {1366, 768, 1.0, 171, 0},
+        {1024, 768, 1.0, 0, 0},
+        {800, 600, 800.0 / 1024, 0, 0},
+        {2000, 1000, 1000.0 / 768, (2000 - 1024 * 1000.0 / 768) / 2, 0},
+        {1024, 1000, 1.0, 0, 116},
+    };
+    for (const auto& c : cases) {
+        Letterbox box = Letterbox::fit(c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        EXPECT_NEAR(box.scale, c.scale, 1e-9);
+        EXPECT_NEAR(box.offsetX, c.offsetX, 1e-9);
+        EXPECT_NEAR(box.offsetY, c.offsetY, 1e-9);
+        for (Vec2 p : {Vec2{0, 0}, Vec2{1024, 768}, Vec2{512, 384}, Vec2{-100, 20}, Vec2{1100, 700}}) {
+            Vec2 w = box.toWindow(p);
+            Vec2 back = box.toContent(w);
+            EXPECT_NEAR(back.x, p.x, 1e-9);
+            EXPECT_NEAR(back.y, p.y, 1e-9);
+            Vec2 viaAffine = box.contentToWindow().apply(p);
+            EXPECT_NEAR(viaAffine.x, w.x, 1e-9);
+            EXPECT_NEAR(viaAffine.y, w.y, 1e-9);
+        }
+        // The content area's corners land on the letterboxed rectangle.
+        Vec2 far = box.toWindow({1024, 768});
+        EXPECT_NEAR(far.x, c.w - c.offsetX, 1e-9);
+        EXPECT_NEAR(far.y, c.h - c.offsetY, 1e-9);
+        // The window's left edge lies in the left margin when there is one.
+        Vec2 leftEdge = box.toContent({0, c.h / 2.0});
+        if (c.offsetX > 0) EXPECT_LT(leftEdge.x, 0);
+        else EXPECT_NEAR(leftEdge.x, 0, 1e-9);
+    }
+}
+
+}  // namespace
