@@ -222,7 +222,9 @@ private:
                 points = o.points;
             }
             points = transformed(t, points);
-            for (std::size_t i = 0; i < points.size() && points.size() > 1; ++i)
+            // A closed loop, except a lone edge, which would otherwise be drawn twice.
+            std::size_t edges = points.size() == 2 ? 1 : points.size();
+            for (std::size_t i = 0; i < edges && points.size() > 1; ++i)
                 fillPolygon(segmentQuad(points[i], points[(i + 1) % points.size()], width), color);
         }
     }

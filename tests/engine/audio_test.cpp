@@ -121,9 +121,11 @@ TEST_P(AudioTest, EachFileLoadsOnceAndMissingFilesPlaySilently) {
     EXPECT_EQ(audio->plays().size(), 1u);
 }
 
-TEST_P(AudioTest, AnyFreeChannelNeverTakesChannelOne) {
+// Channel allocation only exists with a mixer.
+class MixerTest : public AudioTest {};
+
+TEST_P(MixerTest, AnyFreeChannelNeverTakesChannelOne) {
     const SoundId rain = audio->loadSound("rainsound.wav");
-    if (!device()) GTEST_SKIP() << "silent: no channels to take";
     std::set<int> taken;
     for (int i = 0; i < Audio::kChannels - 1; ++i) taken.insert(audio->play(rain, {std::nullopt, -1, 0}));
     EXPECT_EQ(taken.size(), static_cast<std::size_t>(Audio::kChannels - 1));
@@ -171,6 +173,7 @@ TEST_P(AudioTest, MasterVolumeIsClampedToZeroToOne) {
 
 INSTANTIATE_TEST_SUITE_P(Audio, AudioTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithMixer" : "Silent"; });
+INSTANTIATE_TEST_SUITE_P(Audio, MixerTest, ::testing::Values(true));
 
 }  // namespace
 }  // namespace eng

@@ -1,0 +1,105 @@
+#include "app/app.h"
+
+#include "app/player_profile.h"
+#include "app/scene_registry.h"
+#include "classes/ParticleZindle.h"
+#include "engine/platform_services.h"
+
+namespace app {
+
+namespace {
+
+enum class SoundKind { sound, stream };
+
+struct BankEntry {
+    SoundBank App::*bank;
+    const char* key;
+    const char* file;
+    SoundKind kind;
+};
+
+// Every sound of the game, bank after bank in loading order.
+constexpr BankEntry soundTable[] = {
+    {&App::sounds1, "tapSound", "tapsound.ogg", SoundKind::sound},
+    {&App::sounds, "newRoundSound", "newround.ogg", SoundKind::sound},
+    {&App::sounds, "youLoseSound", "youlose.ogg", SoundKind::sound},
+    {&App::sounds, "start", "start.ogg", SoundKind::sound},
+    {&App::sounds, "stretch", "stretch.ogg", SoundKind::sound},
+    {&App::sounds, "backgroundSound", "rainsound.ogg", SoundKind::stream},
+    {&App::sounds, "youWin", "TimeToScore.ogg", SoundKind::sound},
+    {&App::sounds, "backgroundPlaySound", "sound1.ogg", SoundKind::stream},
+    {&App::sounds2, "blastOffSound", "blastoff.wav", SoundKind::sound},
+    {&App::sounds2, "youWinSound2", "special2Appear.ogg", SoundKind::sound},
+    {&App::sounds3, "ghostPoofSound", "ghostpoof.ogg", SoundKind::sound},
+    {&App::sounds4, "monsterPoofSound", "monsterpoof.ogg", SoundKind::sound},
+    {&App::sounds4, "ballPoofSound", "Explosion1.ogg", SoundKind::sound},
+    {&App::sounds5, "impactSound", "impact.ogg", SoundKind::sound},
+    {&App::sounds6, "weeSound", "wee.ogg", SoundKind::sound},
+};
+
+}  // namespace
+
+App::App(eng::Runtime& rt)
+    : runtime(rt),
+      utils(rt),
+      particleEngine(std::make_unique<particles::ParticleZindle>(
+          rt.display(), rt.console(), [&rt] { return rt.now(); }, [&rt] { return rt.random()(); })) {}
+
+App::~App() = default;
+
+void App::play(const SoundBank& bank, const std::string& key, std::optional<int> channel, int loops,
+               int fadeInMs) {
+    auto it = bank.find(key);
+    if (it == bank.end()) return;
+    runtime.audio().play(it->second, eng::PlayOptions{channel, loops, fadeInMs});
+}
+
+void App::start() {
+    // 1. The status bar.
+    runtime.platform().hideStatusBar();
+    // 2-3. Cancelling an empty or finished timer handle, and removing an absent or removed display
+    // object, do nothing in the engine; removing a node also ends the frame listeners it owns.
+    // 4. The scene manager with the game's scenes; utils, buttons and sprites come with App and the engine.
+    registerScenes(*this);
+    // 5.
+    rootGroup = runtime.display().newGroup();
+    // 6.
+    game = makeGame();
+    // 7.
+    defaultPlayer = Player{};
+    // 8.
+    loadProfile();
+    // 9.
+    loadSoundBanks();
+    // 10.
+    runtime.audio().setMasterVolume(player.soundVolume);
+    // 11.
+    play(sounds, "backgroundSound", 1, -1, 5000);
+    // 12.
+    openFirstScene();
+}
+
+void App::loadProfile() {
+    std::optional<nlohmann::json> table = utils.loadTable("player");
+    std::optional<Player> loaded = table ? profileFromJson(*table) : std::nullopt;
+    if (loaded) {
+        player = *loaded;
+        return;
+    }
+    player = defaultPlayer;
+    utils.saveTable(profileToJson(player), "player");  // a failed save is ignored
+}
+
+void App::loadSoundBanks() {
+    eng::Audio& audio = runtime.audio();
+    for (const BankEntry& entry : soundTable)
+        (this->*entry.bank)[entry.key] =
+            entry.kind == SoundKind::sound ? audio.loadSound(entry.file) : audio.loadStream(entry.file);
+}
+
+void App::openFirstScene() {
+    rootGroup->insert(runtime.scenes().view());
+    runtime.scenes().gotoScene("loadmainmenu");
+}
+
+}  // namespace app

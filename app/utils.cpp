@@ -1,0 +1,68 @@
+#include "app/utils.h"
+
+#include <cstdio>
+
+#include "engine/console.h"
+#include "engine/documents.h"
+#include "engine/platform_services.h"
+#include "engine/runtime.h"
+
+namespace app {
+
+bool Utils::saveTable(const nlohmann::json& table, const std::string& fileName) const {
+    std::optional<std::string> text = eng::encodeJson(table);
+    if (!text) return false;
+    return runtime_.documents().writeText(fileName, *text);
+}
+
+std::optional<nlohmann::json> Utils::loadTable(const std::string& fileName) const {
+    std::optional<std::string> text = runtime_.documents().readText(fileName);
+    if (!text) return std::nullopt;
+    return eng::parseJson(*text);
+}
+
+namespace {
+
+// A value as the console shows it: text as it is, numbers like a script runtime.
+std::string valueText(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::string: return value.get<std::string>();
+        case nlohmann::json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float: return eng::Console::number(value.get<double>());
+        case nlohmann::json::value_t::null: return "nil";
+        default: return value.dump();
+    }
+}
+
+bool isTable(const nlohmann::json& value) { return value.is_object() || value.is_array(); }
+
+}  // namespace
+
+void Utils::printTable(const nlohmann::json& table) const {
+    if (!isTable(table)) return;
+    std::size_t index = 0;
+    for (auto it = table.begin(); it != table.end(); ++it, ++index) {
+        // An array's keys are its positions, counted from 1 as in a script table.
+        std::string key = table.is_object() ? it.key() : std::to_string(index + 1);
+        const nlohmann::json& value = it.value();
+        if (!isTable(value)) {
+            runtime_.console().print(key, valueText(value));
+            continue;
+        }
+        std::string inner;
+        for (const nlohmann::json& v : value) inner += (isTable(v) ? std::string("{..}") : valueText(v)) + " ";
+        runtime_.console().print(key, inner);
+    }
+}
+
+void Utils::printMemoryUsed() const {
+    // There is no script collector to run first: the figure is the process's memory in use.
+    char memory[64];
+    std::snprintf(memory, sizeof memory, "MEMORY = %.3f KB", eng::PlatformServices::processMemoryKb());
+    double textureMiB = static_cast<double>(runtime_.textureBytes()) / 1048576.0;
+    runtime_.console().print(std::string(memory), "TEXTURE = " + eng::Console::number(textureMiB));
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+// utils: tables to files and back, and the two console dumps.
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "app/shell_fixture.h"
+
+namespace {
+
+using shell_test::Game;
+
+TEST(Utils, SavesAndLoadsATableAndLoadsNothingForABadFile) {
+    Game g;
+    nlohmann::json table = {{"a", 1}, {"b", {{"c", "text"}, {"d", nlohmann::json::array({1.5, true})}}}};
+    EXPECT_TRUE(g.app->utils.saveTable(table, "t"));
+    EXPECT_EQ(g.app->utils.loadTable("t"), table);
+    EXPECT_EQ(g.app->utils.loadTable("nothing-here"), std::nullopt);
+    shell_test::writeFile(g.docs / "bad", "{\"a\":");
+    EXPECT_EQ(g.app->utils.loadTable("bad"), std::nullopt);
+    EXPECT_FALSE(g.app->utils.saveTable(table, "../outside"));
+}
+
+TEST(Utils, PrintTableShowsInnerValuesAndDeeperTablesAsBraces) {
+    Game g;
+    nlohmann::json table = {{"a", 1}, {"t", {{"n", {1, 2}}, {"x", "s"}, {"y", 2.5}}}};
+    g.app->utils.printTable(table);
+    std::vector<std::string> expected = {"a\t1", "t\t{..} s 2.5 "};
+    EXPECT_EQ(g.rt->console().lines(), expected);
+}
+
+TEST(Utils, PrintMemoryUsedWritesMemoryAndTextureOnOneLine) {
+    Game g;
+    g.app->utils.printMemoryUsed();
+    ASSERT_EQ(g.rt->console().lines().size(), 1u);
+    const std::string& line = g.rt->console().lines()[0];
+    double kb = -1, mib = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "MEMORY = %lf KB\tTEXTURE = %lf", &kb, &mib), 2) << line;
+    EXPECT_GT(kb, 0);
+    EXPECT_GE(mib, 0);
+    std::size_t unit = line.find(" KB\t");
+    ASSERT_NE(unit, std::string::npos);
+    EXPECT_EQ(line[unit - 4], '.') << "three decimals: " << line;
+}
+
+}  // namespace
