@@ -17,6 +17,10 @@ b2BodyType toBox2d(BodyType type) {
     return b2_staticBody;
 }
 
+b2Vec2 meters(double x, double y) {
+    return b2Vec2(static_cast<float>(x / pixelsPerMeter), static_cast<float>(y / pixelsPerMeter));
+}
+
 }  // namespace
 
 Body::Body(PhysicsWorld& world, const NodePtr& node, b2Body* body, std::uint64_t serial)
@@ -52,16 +56,17 @@ Vec2 Body::linearVelocity() const {
 }
 
 void Body::setLinearVelocity(double vx, double vy) {
-    body_->SetLinearVelocity(b2Vec2(static_cast<float>(vx / pixelsPerMeter), static_cast<float>(vy / pixelsPerMeter)));
+    body_->SetLinearVelocity(meters(vx, vy));
 }
 
 double Body::angularVelocity() const { return radToDeg(body_->GetAngularVelocity()); }
 
-void Body::setAngularVelocity(double degPerSec) { body_->SetAngularVelocity(static_cast<float>(degToRad(degPerSec))); }
+void Body::setAngularVelocity(double degPerSec) {
+    body_->SetAngularVelocity(static_cast<float>(degToRad(degPerSec)));
+}
 
 void Body::applyForce(double fx, double fy, double atX, double atY) {
-    body_->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)),
-                      b2Vec2(static_cast<float>(atX / pixelsPerMeter), static_cast<float>(atY / pixelsPerMeter)), true);
+    body_->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)), meters(atX, atY), true);
 }
 
 void Body::setFixedRotation(bool on) { body_->SetFixedRotation(on); }
@@ -81,8 +86,7 @@ void Body::setPostCollisionListener(PostCollisionListener listener) {
 }
 
 void Body::displayTransformSet(DisplayObject& node) {
-    body_->SetTransform(b2Vec2(static_cast<float>(node.x() / pixelsPerMeter), static_cast<float>(node.y() / pixelsPerMeter)),
-                        static_cast<float>(degToRad(node.rotation())));
+    body_->SetTransform(meters(node.x(), node.y()), static_cast<float>(degToRad(node.rotation())));
     // The node keeps the exact values it was given until the body really moves.
     rememberSynced();
 }
@@ -105,5 +109,22 @@ void Body::copyToNode() {
     syncedAngle_ = angle;
     node_->setTransformFromBody(p.x * pixelsPerMeter, p.y * pixelsPerMeter, radToDeg(angle));
 }
+
+double Body::friction() const {
+    const b2Fixture* f = body_->GetFixtureList();
+    return f ? f->GetFriction() : 0;
+}
+double Body::bounce() const {
+    const b2Fixture* f = body_->GetFixtureList();
+    return f ? f->GetRestitution() : 0;
+}
+double Body::density() const {
+    const b2Fixture* f = body_->GetFixtureList();
+    return f ? f->GetDensity() : 0;
+}
+double Body::linearDamping() const { return body_->GetLinearDamping(); }
+double Body::angularDamping() const { return body_->GetAngularDamping(); }
+bool Body::isBullet() const { return body_->IsBullet(); }
+bool Body::isFixedRotation() const { return body_->IsFixedRotation(); }
 
 }  // namespace eng

@@ -24,14 +24,15 @@ inline constexpr double pixelsPerMeter = 30;
 // dynamic bodies are moved by forces and contacts. Static and kinematic bodies never touch each other.
 enum class BodyType { staticBody, kinematicBody, dynamicBody };
 
-// What a new body is made of. Lengths in content units, in the node's parent's coordinates.
+// What a new body is made of. Lengths in content units.
 struct BodyDef {
     BodyType type = BodyType::dynamicBody;
-    double density = 1;    // kg/m^2
+    double density = 1;    // kg/m^2; a negative one counts as 0
     double friction = 0.3;
     double bounce = 0;     // restitution, 0 = no bounce
-    // Shape: a convex polygon of 3 to 8 corners relative to the node's position; when empty, a
-    // circle of `radius` when radius > 0; otherwise a box over the node's own content box.
+    // Shape: a convex polygon of 3 to 8 corners relative to the node's position, turning with the
+    // node; when empty, a circle of `radius` when radius > 0; otherwise a box over the node's own
+    // content box (localBox, anchor applied).
     std::vector<Vec2> corners;
     double radius = 0;
     double linearDamping = 0;
@@ -50,8 +51,10 @@ struct CollisionEvent {
     NodePtr other;
 };
 
-// Sent to each body of a touching pair after every solver pass of a step. `force` is the sum of
-// the contact points' normal impulses and `friction` the sum of their tangent impulses (N*s).
+// Sent to each body of a touching pair once a step for each contact (again for a continuous-
+// collision sub-step). `force` is the sum of the contact points' normal impulses and `friction`
+// the sum of their tangent impulses, both in N*s: a body of mass m landing at speed v without
+// bounce reports about m*v in the step it lands, and its weight times 1/60 s in each step after.
 struct PostCollisionEvent {
     double force = 0;
     double friction = 0;
@@ -89,6 +92,17 @@ public:
     void setBullet(bool on);
     // Kilograms (area in m^2 times density); 1 kg for a dynamic body of density 0, 0 when not dynamic.
     double mass() const;
+
+    // What the body was made of (its first shape), read back.
+    double friction() const;
+    double bounce() const;
+    double density() const;
+    double linearDamping() const;
+    double angularDamping() const;
+    bool isBullet() const;
+    bool isFixedRotation() const;
+    bool hasCollisionListener() const { return static_cast<bool>(collision_ && *collision_); }
+    bool hasPostCollisionListener() const { return static_cast<bool>(postCollision_ && *postCollision_); }
 
     // Replace (or clear, with nullptr) this body's listeners. See CollisionListener for what they may do.
     void setCollisionListener(CollisionListener listener);

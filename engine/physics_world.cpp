@@ -149,7 +149,8 @@ std::vector<DebugOutline> PhysicsWorld::outlines() const {
                 outline.radius = circle.m_radius * pixelsPerMeter;
             } else if (f->GetType() == b2Shape::e_polygon) {
                 const auto& polygon = static_cast<const b2PolygonShape&>(*f->GetShape());
-                for (int i = 0; i < polygon.m_count; ++i) outline.points.push_back(toContent(b2Mul(xf, polygon.m_vertices[i])));
+                for (int i = 0; i < polygon.m_count; ++i)
+                    outline.points.push_back(toContent(b2Mul(xf, polygon.m_vertices[i])));
             }
             out.push_back(std::move(outline));
         }
@@ -185,17 +186,17 @@ void PhysicsWorld::dispatchContacts() {
     inDispatch_ = false;
 }
 
-void PhysicsWorld::deliver(const ContactRecord& record, const NodePtr& self, std::uint64_t serial, const NodePtr& other) {
-    if (self->removed()) return;
+void PhysicsWorld::deliver(const ContactRecord& record, const NodePtr& self, std::uint64_t serial,
+                           const NodePtr& other) {
+    // Its body was destroyed since (removing a node does that), replaced, or the world stopped.
     Body* receiver = body(*self);
-    // Its body was destroyed since (or replaced, or the world stopped and maybe started again).
     if (!receiver || receiver->serial_ != serial) return;
     if (record.kind == ContactRecord::Kind::postSolve) {
         std::shared_ptr<const PostCollisionListener> listener = receiver->postCollision_;
         if (listener) (*listener)(PostCollisionEvent{record.force, record.friction, self, other});
     } else {
         std::shared_ptr<const CollisionListener> listener = receiver->collision_;
-        CollisionPhase phase = record.kind == ContactRecord::Kind::began ? CollisionPhase::began : CollisionPhase::ended;
+        auto phase = record.kind == ContactRecord::Kind::began ? CollisionPhase::began : CollisionPhase::ended;
         if (listener) (*listener)(CollisionEvent{phase, self, other});
     }
 }
@@ -215,7 +216,8 @@ Body* PhysicsWorld::addBody(const NodePtr& node, const BodyDef& def) {
         shape = &circle;
     } else {
         Box box = node->localBox();
-        polygon = polygonShape({{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}});
+        polygon = polygonShape(
+            {{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}});
     }
     if (polygon) shape = &*polygon;
     if (!shape) return nullptr;
@@ -238,7 +240,7 @@ Body* PhysicsWorld::addBody(const NodePtr& node, const BodyDef& def) {
 
     b2FixtureDef fixture;
     fixture.shape = shape;
-    fixture.density = static_cast<float>(def.density);
+    fixture.density = static_cast<float>(std::max(0.0, def.density));  // Box2D asserts on a negative one
     fixture.friction = static_cast<float>(def.friction);
     fixture.restitution = static_cast<float>(def.bounce);
     simulated->CreateFixture(&fixture);

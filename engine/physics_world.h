@@ -51,7 +51,8 @@ public:
 
     // One step of 1/60 s unless not running or paused (ignored while its own listeners run). Then
     // every node takes its body's position and rotation, and the contact events of the step are
-    // dispatched, pair by pair in the simulation's order, the first body of a pair first.
+    // dispatched, pair by pair in the simulation's order, the first body of a pair first. Contacts
+    // ended by switching off, retyping or destroying a body report "ended" with the next step.
     void step();
 
     // Gives `node` a body with the node's current x, y and rotation; a body it had is replaced.
@@ -78,7 +79,8 @@ private:
 
     void destroyBody(Body& body);
     void dispatchContacts();
-    void deliver(const ContactRecord& record, const NodePtr& self, std::uint64_t serial, const NodePtr& other);
+    void deliver(const ContactRecord& record, const NodePtr& self, std::uint64_t serial,
+                 const NodePtr& other);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Recorder> recorder_;

@@ -175,6 +175,8 @@ const SceneCase sceneCases[] = {
      }},
 };
 
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
+
 class PhysicsScene : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(PhysicsScene, BehavesAsSimulated) {
@@ -193,13 +195,15 @@ struct DropCase {
     double height;  // fall of the body's bottom to the ground, content units
 };
 
-class PostCollisionForce : public ::testing::TestWithParam<DropCase> {};
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsPostCollisionForce : public ::testing::TestWithParam<DropCase> {};
 
 // The force is an impulse (N*s). With no bounce the solver takes all of the falling momentum out in
 // the first step of contact, in one event; the steps after it only carry the weight (m*g*dt each).
 // So the largest single event is the impact, and that is what the game compares with its
 // thresholds; a sum over several steps would add the resting weight to it.
-TEST_P(PostCollisionForce, LargestEventIsMomentumAtImpact) {
+TEST_P(PhysicsPostCollisionForce, LargestEventIsMomentumAtImpact) {
     const DropCase& c = GetParam();
     Scene s;
     s.ground();
@@ -220,9 +224,11 @@ TEST_P(PostCollisionForce, LargestEventIsMomentumAtImpact) {
     EXPECT_NEAR(largest, momentum, 0.1 * momentum);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drops, PostCollisionForce,
-                         ::testing::Values(DropCase{"boxFrom100", false, 100}, DropCase{"boxFrom600", false, 600},
-                                           DropCase{"ballFrom300", true, 300}, DropCase{"ballFrom2000", true, 2000}),
+INSTANTIATE_TEST_SUITE_P(Drops, PhysicsPostCollisionForce,
+                         ::testing::Values(DropCase{"boxFrom100", false, 100},
+                                           DropCase{"boxFrom600", false, 600},
+                                           DropCase{"ballFrom300", true, 300},
+                                           DropCase{"ballFrom2000", true, 2000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Listeners that change the world during the dispatch ----
@@ -231,33 +237,46 @@ INSTANTIATE_TEST_SUITE_P(Drops, PostCollisionForce,
 // events in that step. Its listener does `action` at its first event.
 struct DispatchCase {
     const char* name;
-    std::function<void(Scene&, const NodePtr& plank)> action;
+    // `listen` gives a body the plank's listeners.
+    std::function<void(Scene&, const NodePtr& plank, const std::function<void(Body&)>& listen)> action;
     std::vector<std::string> plankEventsAfterAction;  // what still reaches the plank, in order
     bool worldRuns;
 };
 
 const DispatchCase dispatchCases[] = {
     {"switchOffAndRemove",
-     [](Scene& s, const NodePtr& plank) {
+     [](Scene& s, const NodePtr& plank, auto&) {
          s.body(plank).setEnabled(false);
          plank->removeSelf();
      },
      {}, true},
-    {"removeOnly", [](Scene&, const NodePtr& plank) { plank->removeSelf(); }, {}, true},
+    {"removeOnly", [](Scene&, const NodePtr& plank, auto&) { plank->removeSelf(); }, {}, true},
     // Not removed: the rest of its step's events still reach it, and after the next step the
     // "ended" reports of the two contacts that the change of type destroyed.
     {"makeStaticAndSwitchOff",
-     [](Scene& s, const NodePtr& plank) {
+     [](Scene& s, const NodePtr& plank, auto&) {
          s.body(plank).setType(BodyType::staticBody);
          s.body(plank).setEnabled(false);
      },
      {"began", "post", "post", "ended", "ended"}, true},
-    {"stopTheWorld", [](Scene& s, const NodePtr&) { s.world.stop(); }, {}, false},
+    // The new body made none of those contacts, so the rest of them do not reach it.
+    {"replaceBody",
+     [](Scene& s, const NodePtr& plank, const std::function<void(Body&)>& listen) {
+         BodyDef def;
+         def.type = BodyType::staticBody;
+         Body* replacement = s.world.addBody(plank, def);
+         replacement->setEnabled(false);
+         listen(*replacement);
+     },
+     {}, true},
+    {"stopTheWorld", [](Scene& s, const NodePtr&, auto&) { s.world.stop(); }, {}, false},
 };
 
-class DispatchChanges : public ::testing::TestWithParam<DispatchCase> {};
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(DispatchChanges, LeaveTheWorldConsistent) {
+class PhysicsListenerChanges : public ::testing::TestWithParam<DispatchCase> {};
+
+TEST_P(PhysicsListenerChanges, LeaveTheWorldConsistent) {
     const DispatchCase& c = GetParam();
     Scene s;
     NodePtr left = s.box(250, 620, 60, 40, BodyType::staticBody, "left");
@@ -268,6 +287,7 @@ TEST_P(DispatchChanges, LeaveTheWorldConsistent) {
     int supportEvents = 0, supportEventsAfterAction = 0;
     bool acted = false;
     std::vector<std::string> log;  // "self>other" per delivery
+    std::function<void(Body&)> listen;
     auto onPlank = [&](const char* kind, const NodePtr& self, const NodePtr& other) {
         EXPECT_FALSE(self->removed());
         log.push_back(self->tag() + ">" + other->tag());
@@ -276,12 +296,15 @@ TEST_P(DispatchChanges, LeaveTheWorldConsistent) {
             return;
         }
         acted = true;
-        c.action(s, plank);
+        c.action(s, plank, listen);
     };
-    s.body(plank).setCollisionListener([&](const CollisionEvent& e) {
-        onPlank(e.phase == CollisionPhase::began ? "began" : "ended", e.self, e.other);
-    });
-    s.body(plank).setPostCollisionListener([&](const PostCollisionEvent& e) { onPlank("post", e.self, e.other); });
+    listen = [&](Body& body) {
+        body.setCollisionListener([&](const CollisionEvent& e) {
+            onPlank(e.phase == CollisionPhase::began ? "began" : "ended", e.self, e.other);
+        });
+        body.setPostCollisionListener([&](const PostCollisionEvent& e) { onPlank("post", e.self, e.other); });
+    };
+    listen(s.body(plank));
     for (const NodePtr& n : {left, right}) {
         auto onSupport = [&](const NodePtr& self, const NodePtr& other) {
             ++supportEvents;
@@ -325,7 +348,7 @@ TEST_P(DispatchChanges, LeaveTheWorldConsistent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, DispatchChanges, ::testing::ValuesIn(dispatchCases),
+INSTANTIATE_TEST_SUITE_P(Actions, PhysicsListenerChanges, ::testing::ValuesIn(dispatchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Determinism ----
@@ -403,6 +426,7 @@ TEST(PhysicsBodies, DegenerateShapesAreRefused) {
         {{0, 0}, {10, 0}},                             // too few corners
         {{0, 0}, {10, 0}, {20, 0}, {30, 0}},           // a line
         {{0, 0}, {0.01, 0}, {0, 0.01}, {0.01, 0.01}},  // a speck
+        {{0, 0}, {0.01, 0}, {0, 100}},                 // two corners at one point
         std::vector<Vec2>(9, Vec2{1, 1}),              // too many corners
     };
     Scene s;
