@@ -131,7 +131,11 @@ void Runtime::defer(std::function<void()> fn) { deferred_.push_back(std::move(fn
 void Runtime::dispatchInput(const QueuedInput& in) {
     switch (in.kind) {
         case QueuedInput::Kind::touch: dispatchTouch(in.touch); break;
-        case QueuedInput::Kind::key: dispatchKey(in.key); break;
+        case QueuedInput::Kind::key:
+            // The platform's own handling of the back key, as on a phone: it leaves the application.
+            if (!dispatchKey(in.key) && in.key.keyName == "back" && in.key.phase == KeyPhase::down)
+                dispatchSystem(SystemEventType::applicationExit);
+            break;
         case QueuedInput::Kind::system: dispatchSystem(in.system); break;
         case QueuedInput::Kind::alert: alerts_->answer(in.alertIndex); break;
     }
@@ -213,11 +217,13 @@ void Runtime::dispatchTap(const TouchEvent& ended) {
     }
 }
 
-void Runtime::dispatchKey(const KeyEvent& e) {
+bool Runtime::dispatchKey(const KeyEvent& e) {
     prune(keyListeners_);
     auto snapshot = keyListeners_;
+    bool consumed = false;
     for (auto& l : snapshot)
-        if (l.rec->live() && l.key(e)) break;
+        if (l.rec->live()) consumed |= l.key(e);
+    return consumed;
 }
 
 void Runtime::dispatchSystem(SystemEventType type) {

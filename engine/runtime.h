@@ -88,8 +88,9 @@ public:
     ListenerHandle addFrameListener(std::function<void()> fn, std::weak_ptr<DisplayObject> owner = {});
     // Stage listeners get touches that no node stopped.
     ListenerHandle addStageTouchListener(std::function<bool(const TouchEvent&)> fn);
-    // A key listener returning true consumes the event. `outlivesScene` keeps it after the
-    // scene is left (it is then never removed unless its handle is cancelled).
+    // Every key listener hears every key event; one returning true consumes it, so the
+    // platform's own handling of the key does not run. `outlivesScene` keeps the listener after
+    // the scene is left (it is then never removed unless its handle is cancelled).
     ListenerHandle addKeyListener(std::function<bool(const KeyEvent&)> fn, bool outlivesScene = false);
     ListenerHandle addSystemListener(std::function<void(const SystemEvent&)> fn);
 
@@ -142,7 +143,8 @@ private:
     void dispatchInput(const QueuedInput& in);
     void dispatchTouch(const TouchEvent& e);
     void dispatchTap(const TouchEvent& ended);
-    void dispatchKey(const KeyEvent& e);
+    // Every key listener hears every key event; true when one of them consumed it.
+    bool dispatchKey(const KeyEvent& e);
     void dispatchSystem(SystemEventType type);
     void runFrameListeners();
     void draw();
