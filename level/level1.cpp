@@ -1,0 +1,175 @@
+// The level scene's frame: the build (`new`), startLevel, clean, the best-score file and the
+// key listener of the tutorial style.
+#include "level/level1.h"
+
+#include <charconv>
+
+#include "classes/ParticleZindle.h"
+#include "engine/audio.h"
+#include "engine/documents.h"
+#include "engine/runtime.h"
+
+namespace level {
+
+namespace {
+
+// The best score as the file holds it: decimal digits only, nothing else. Anything else (empty,
+// signs, spaces, fractions, too large) counts as 0, so the result screen always has a number.
+int64_t parseBestScore(const std::string& text) {
+    if (text.empty()) return 0;
+    for (char c : text)
+        if (c < '0' || c > '9') return 0;
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return 0;
+    return value;
+}
+
+// The line the key listener prints for every key event.
+void printKeyLine(eng::Console& console, const eng::KeyEvent& event) {
+    console.line("'" + event.keyName + "' is " + eng::phaseName(event.phase));
+}
+
+}  // namespace
+
+std::unique_ptr<eng::Scene> makeLevel1Scene(app::App& app) { return std::make_unique<Level1>(app); }
+
+Level1::Level1(app::App& a) : app(a), rt(a.runtime) {}
+
+// Everything the build acquired is released by clean(); bodies and nodes belong to the engine.
+Level1::~Level1() = default;
+
+eng::GroupPtr Level1::create() {
+    // 1. The level's entry into `game`.
+    app::Game& game = app.game;
+    const int currentLevel = app.player.currentLevel;
+    const app::LevelEntry* entry = game.entry(currentLevel);
+    if (entry) {
+        game.mode = entry->mode;
+        game.style = entry->style;
+        game.targetScore = entry->targetScore;
+        if (game.mode == "moves") game.targetMoves = entry->targetMoves;
+    }
+    game.score = 0;
+    game.moves = 0;
+    game.level = currentLevel;
+
+    // 2. The four groups. worldGroup becomes the scene's view.
+    eng::Display& display = rt.display();
+    hudGroup = display.newGroup();
+    worldGroup = display.newGroup();
+    worldGroup->setX(-768);
+    trailGroup = display.newGroup();
+    piecesGroup = display.newGroup();
+
+    // 3. Adverts (every build starts the service again; their events are ignored) and the exit
+    // notification.
+    rt.platform().initAds("admob", BVT_AD_UNIT_ID, [](const std::string&) {});
+    exitNotification = eng::Notification{"Brakel vs Tovin !", 1, "alarm.caf", {{"msg", "bar"}}, std::nullopt};
+
+    // 4. State with its initial values (the rest start as declared).
+    movesLeft = game.targetMoves;
+
+    // 5. The style.
+    style = entry ? findLevelStyle(game.style) : nullptr;
+    if (!style) {
+        // No record (levels 20 to 24) or a level outside the table: back to the menu next frame.
+        rt.console().line(entry ? "no level style named " + game.style + "; back to the menu"
+                                : "no level " + std::to_string(currentLevel) + "; back to the menu");
+        rt.timer(0, [this] { rt.scenes().gotoScene("loadmainmenu"); });
+        return worldGroup;
+    }
+    if (style->tuning.keyHandler) {
+        // Stays registered after the scene ends, so it must not refer to this build.
+        eng::Console& console = rt.console();
+        rt.addKeyListener(
+            [&console](const eng::KeyEvent& event) {
+                printKeyLine(console, event);
+                return true;
+            },
+            true);
+    }
+    startLevel();
+    // 6.
+    return worldGroup;
+}
+
+void Level1::startLevel() {
+    const StyleTuning& tuning = style->tuning;
+    eng::PhysicsWorld& physics = rt.physics();
+    // 1-3. The engine's world never sleeps bodies.
+    physics.start();
+    physics.setDrawMode(tuning.drawMode);
+    physics.setGravity(0, 11);
+    // 4.
+    createBackground();
+    createGround();
+    createSlingshot();
+    buildLayout();
+    createHud();
+    // 5.
+    bestScore = parseBestScore(readDataFile(bestScoreStem + ".data"));
+    // 6.
+    stageTouchListener = rt.addStageTouchListener([this](const eng::TouchEvent& e) { return onStageTouch(e); });
+    enterFrameListener = rt.addFrameListener([this] { onEnterFrame(); });
+    systemListener = rt.addSystemListener([this](const eng::SystemEvent& e) { onSystemEvent(e); });
+    particles::ParticleZindle* engine = app.particleEngine.get();
+    particleListener = rt.addFrameListener([engine] { engine->enterFrame(); });
+    // 7. Not kept: the scene cannot be left before it fires.
+    rt.timer(tuning.firstRoundDelay, [this] { startRound(); });
+}
+
+void Level1::clean() {
+    if (!style) {
+        // A build without a style made only its groups.
+        hudGroup->removeSelf();
+        trailGroup->removeSelf();
+        piecesGroup->removeSelf();
+        return;
+    }
+    // A drag in progress ends with the level.
+    abandonDrag();
+    // 1.
+    rt.physics().stop();
+    // 2.
+    stageTouchListener.cancel();
+    enterFrameListener.cancel();
+    systemListener.cancel();
+    particleListener.cancel();
+    // 3. The HUD, last child first; the pause shade goes with it.
+    if (hudGroup) {
+        while (hudGroup->numChildren() > 0) hudGroup->child(hudGroup->numChildren() - 1)->removeSelf();
+        hudGroup->removeSelf();
+    }
+    app.level.shadeRect.reset();
+    // 4.
+    if (trailGroup) trailGroup->removeSelf();
+    if (piecesGroup) piecesGroup->removeSelf();
+    // 5.
+    greenPoofTween.cancel();
+    cameraTween.cancel();
+    nextStepTimer.cancel();
+    tapHandTimer.cancel();
+    // 6.
+    disposeSounds();
+}
+
+void Level1::writeDataFile(const std::string& name, const std::string& text) {
+    // Atomic; a file that cannot be written is left as it was, silently.
+    rt.documents().writeText(name, text);
+}
+
+std::string Level1::readDataFile(const std::string& name) {
+    if (std::optional<std::string> text = rt.documents().readText(name)) return *text;
+    rt.documents().writeText(name, "0");
+    return "0";
+}
+
+void Level1::disposeSounds() { rt.audio().stopAll(); }
+
+bool Level1::onKey(const eng::KeyEvent& event) {
+    printKeyLine(rt.console(), event);
+    return true;
+}
+
+}  // namespace level

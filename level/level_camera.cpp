@@ -1,0 +1,114 @@
+// The camera is worldGroup's x and scale: it follows the launched projectile, ends a shot whose
+// projectile left the world, and moves on the stage's swipes and drags.
+#include "level/level1.h"
+
+#include <algorithm>
+
+#include "engine/easing.h"
+#include "engine/runtime.h"
+
+namespace level {
+
+namespace {
+
+// Where the structure side rests, in every style.
+constexpr double rightSideX = -760;
+constexpr double rightSideScale = 1.1;
+// A swipe this long (or longer) turns the camera to the other side.
+constexpr double longSwipe = 300;
+// A left swipe counts only from a touch that began right of this x; a pan on the slingshot side
+// only from one that began right of panStartX.
+constexpr double swipeStartX = 300;
+constexpr double panStartX = 270;
+// The follow holds while the projectile's x lies strictly between these bounds.
+constexpr double followFromX = 320;
+constexpr double followOffsetX = 290;
+// Past these the projectile has left the world.
+constexpr double worldRightX = 2360;
+constexpr double worldLeftX = 0;
+
+// A linear camera tween to x (and a scale on both axes, when given).
+eng::TweenSpec cameraMove(int64_t ms, double x, std::optional<double> scale, std::function<void()> onComplete) {
+    eng::TweenSpec spec;
+    spec.time = ms;
+    spec.easing = eng::easing::linear;
+    spec.to.x = x;
+    spec.to.xScale = scale;
+    spec.to.yScale = scale;
+    spec.onComplete = std::move(onComplete);
+    return spec;
+}
+
+}  // namespace
+
+void Level1::onEnterFrame() {
+    if (!isPlaying || !projectile) return;
+    // 1. Follow.
+    const double px = projectile->x();
+    if (px > followFromX && px < style->tuning.followLimitX && !awaitingTap) worldGroup->setX(followOffsetX - px);
+    // 2. Right edge.
+    if (!projectileIsHit && projectile->x() >= worldRightX) {
+        projectileIsHit = true;
+        trailTimer.cancel();
+        endShot(false, "no");
+    }
+    // 3. Left edge.
+    if (!projectileIsHit && projectile->x() < worldLeftX) {
+        trailTimer.cancel();
+        projectileIsHit = true;
+        endShot(false, "no");
+    }
+}
+
+bool Level1::onStageTouch(const eng::TouchEvent& event) {
+    if (!isPlaying) return false;
+    const StyleTuning& tuning = style->tuning;
+    // 1. Tap to continue, or the early end check.
+    if (event.phase == eng::TouchPhase::began) {
+        if (awaitingTap)
+            tapToContinue();
+        else
+            earlyEndCheck();
+    }
+    // 2. The swipe decision.
+    if (event.phase == eng::TouchPhase::ended && canSwipe) {
+        if (event.xStart > event.x && cameraSide == CameraSide::left && event.xStart > swipeStartX) {
+            rt.console().line("Swiped left!");
+            canSwipe = false;
+            cameraTween.cancel();
+            if (event.xStart - event.x >= longSwipe)
+                cameraTween = rt.tween(worldGroup, cameraMove(200, rightSideX, rightSideScale, [this] { finishSwipeLeft(); }));
+            else
+                cameraTween = rt.tween(worldGroup, cameraMove(100, 0, std::nullopt, [this] { canSwipe = true; }));
+        } else if (event.xStart < event.x && cameraSide == CameraSide::right) {
+            rt.console().line("Swiped right!");
+            canSwipe = false;
+            cameraTween.cancel();
+            if (event.x - event.xStart >= longSwipe)
+                cameraTween = rt.tween(worldGroup, cameraMove(200, 0, 1, [this] { finishSwipeRight(); }));
+            else
+                cameraTween = rt.tween(worldGroup, cameraMove(100, tuning.swipeBackX, std::nullopt, [this] { canSwipe = true; }));
+        }
+    }
+    // 3. The drag pan; the scale stays.
+    if (canSwipe) {
+        if (cameraSide == CameraSide::left) {
+            if (event.xStart > panStartX) worldGroup->setX(std::min(event.x - event.xStart, 0.0));
+        } else {
+            worldGroup->setX(std::max(event.x - event.xStart + tuning.dragClampX, tuning.dragClampX));
+        }
+    }
+    return false;
+}
+
+void Level1::finishSwipeLeft() {
+    cameraSide = CameraSide::right;
+    rt.timer(50, [this] { canSwipe = true; });
+}
+
+void Level1::finishSwipeRight() {
+    cameraSide = CameraSide::left;
+    rt.timer(50, [this] { canSwipe = true; });
+}
+
+}  // namespace level

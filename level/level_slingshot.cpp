@@ -1,0 +1,282 @@
+// Rounds, the slingshot and its projectile: putting the projectile back, arming the shot, the
+// drag between the two bands, the launch and the dotted trail.
+#include "level/level1.h"
+
+#include "engine/easing.h"
+#include "engine/runtime.h"
+
+namespace level {
+
+namespace {
+
+constexpr double H = eng::contentHeight;
+constexpr double restX = 210, restY = H - 250;
+// The band start point is chosen by the projectile's place relative to this point.
+constexpr double bandPivotX = 105, bandPivotY = H - 305;
+// The launch force is launchForceFactor times the release point's offset from this point.
+constexpr double launchPointX = 270, launchPointY = H - 270;
+
+eng::Vec2 bandStart(double x, double y) {
+    if (x == bandPivotX || y == bandPivotY) return {x - 25, y - 4};
+    if (y < bandPivotY) return x < bandPivotX ? eng::Vec2{x - 15, y - 10} : eng::Vec2{x + 25, y - 10};
+    return {x - 15, y + 10};
+}
+
+// A linear tween of the tutorial finger's x.
+eng::TweenSpec fingerMove(int64_t ms, double x, std::function<void()> onComplete) {
+    eng::TweenSpec spec;
+    spec.time = ms;
+    spec.to.x = x;
+    spec.onComplete = std::move(onComplete);
+    return spec;
+}
+
+}  // namespace
+
+void Level1::createSlingshot() {
+    eng::Display& display = rt.display();
+    const StyleTuning& tuning = style->tuning;
+    // 1.
+    projectile = display.newSprite({"ghost1-waiting.png", "ghost1.png", "ghost1-destroyed.png"}, 106, 120);
+    projectile->setPosition(200, H - 370);
+    projectile->setVisible(false);
+    projectileIsHit = false;
+    trailNum = 0;
+    projectile->setRotation(0);
+    projectile->setFrame(1);
+    // 1-2. The body, static until the launch, with its damping.
+    eng::BodyDef def;
+    def.type = eng::BodyType::staticBody;
+    def.radius = tuning.projectileRadius;
+    def.density = 1.7;
+    def.bounce = 0;
+    def.friction = 0.15;
+    def.bullet = true;
+    def.linearDamping = tuning.projectileDamping;
+    def.angularDamping = 0.8;
+    eng::Body* body = rt.physics().addBody(projectile, def);
+    strutFront = display.newImage("images/slingshot_strut_front.png");
+    strutFront->setScale(0.8);
+    strutFront->setPosition(170, H - 155);
+    strutBack = display.newImage("images/slingshot_strut_back.png");
+    strutBack->setScale(0.8);
+    strutBack->setPosition(240, H - 155);
+    // 3.
+    if (body) body->setCollisionListener([this](const eng::CollisionEvent& e) { onProjectileCollision(e); });
+    // 4.
+    greenPoof = display.newImage("greenpoof.png", 80, 70);
+    greenPoof->setAlpha(1);
+    greenPoof->setVisible(false);
+    // 5.
+    worldGroup->insert(trailGroup);
+    worldGroup->insert(strutBack);
+    worldGroup->insert(projectile);
+    worldGroup->insert(strutFront);
+    // 6.
+    projectile->setTouchListener([this](const eng::TouchEvent& e) { return onProjectileTouch(e); });
+    // 7.
+    worldGroup->insert(greenPoof);
+}
+
+void Level1::startRound() {
+    if (!projectile || projectile->removed()) return;
+    if (worldGroup->x() < 0) {
+        eng::TweenSpec pan;
+        pan.time = 1000;
+        pan.easing = eng::easing::inOutExpo;
+        pan.to.x = 0;
+        rt.tween(worldGroup, pan);
+        eng::TweenSpec scale;
+        scale.time = 500;
+        scale.to.xScale = 1;
+        scale.to.yScale = 1;
+        fallTween = rt.tween(worldGroup, scale);
+        round = rt.timer(50, [this] { resetProjectile(); });
+    } else {
+        worldGroup->setX(0);
+        resetProjectile();
+    }
+}
+
+void Level1::resetProjectile() {
+    // 1.
+    canSwipe = true;
+    awaitingTap = false;
+    nextStepTimer.cancel();
+    shotArmed = false;
+    // 2. A projectile still moving (a shot that ended in the air) is stopped first.
+    eng::Body* body = rt.physics().body(*projectile);
+    if (body) {
+        body->setType(eng::BodyType::staticBody);
+        body->setLinearVelocity(0, 0);
+        body->setAngularVelocity(0);
+    }
+    projectile->setPosition(restX, restY);
+    projectile->setRotation(0);
+    projectile->setVisible(true);
+    if (body) body->setEnabled(true);
+    projectile->setFrame(1);
+    // 3.
+    app.play(app.sounds, "newRoundSound", 1);
+    // 4. Kept, so that opening the result screen meanwhile can cancel it.
+    enableShotTimer = rt.timer(600, [this] { enableShot(); });
+}
+
+void Level1::enableShot() {
+    const StyleTuning& tuning = style->tuning;
+    // 1. The world stands at x 0 by now, so world and content coordinates agree.
+    std::shared_ptr<eng::Burst> burst = eng::newBurst(
+        rt, {tuning.sparkPreset, projectile->x(), projectile->y(), tuning.sparkCount, 0, 360, 92, false, true, nullptr});
+    burst->start();
+    rt.timer(200, [burst] { burst->stop(); });
+    // 2.
+    isPlaying = true;
+    projectileIsHit = false;
+    shotArmed = true;
+    // 3. One finger and one chain at a time.
+    if (tuning.tutorialFinger && levelScore <= 1) {
+        ketter.cancel();
+        if (helpFinger) helpFinger->removeSelf();
+        helpFinger = rt.display().newImage("finger.png", 160, 480, worldGroup);
+        helpFinger->setPosition(250, 780);
+        helpFinger->setRotation(-5);
+        helpFinger->setVisible(true);
+        moveFingerToRest();
+    }
+    // 4.
+    if (pauseButton) {
+        pauseButton->setVisible(true);
+        pauseButton->isActive = true;
+    }
+}
+
+void Level1::moveFingerToRest() {
+    if (!helpFinger) return;
+    ketter = rt.tween(helpFinger, fingerMove(600, 250, [this] { moveFingerToPull(); }));
+}
+
+void Level1::moveFingerToPull() {
+    if (!helpFinger) return;
+    ketter = rt.tween(helpFinger, fingerMove(200, 10, [this] { moveFingerToRest(); }));
+}
+
+bool Level1::onProjectileTouch(const eng::TouchEvent& event) {
+    if (!isPlaying) return false;
+    eng::Body* body = rt.physics().body(*projectile);
+    switch (event.phase) {
+        case eng::TouchPhase::began: {
+            // Only an armed shot on the slingshot is taken: not before enableShot, not in flight.
+            if (!shotArmed || isFocus) return false;
+            app.play(app.sounds, "stretch");
+            ketter.cancel();
+            if (style->tuning.tutorialFinger && helpFinger) {
+                helpFinger->removeSelf();
+                helpFinger.reset();
+            }
+            rt.setFocus(projectile, event.id);
+            isFocus = true;
+            focusTouchId = event.id;
+            if (body) {
+                body->setType(eng::BodyType::kinematicBody);
+                body->setLinearVelocity(0, 0);
+                body->setAngularVelocity(0);
+            }
+            break;
+        }
+        case eng::TouchPhase::moved: {
+            if (!isFocus || event.id != focusTouchId) return false;
+            // 1.
+            removeBands();
+            // 2-3. From where the projectile is before this move.
+            const eng::Vec2 start = bandStart(projectile->x(), projectile->y());
+            eng::Display& display = rt.display();
+            myLineBack = display.newLine(start.x, start.y, 229, H - 260, worldGroup);
+            myLineBack->setStrokeColor(0.3, 0.1, 0);
+            myLineBack->setStrokeWidth(10);
+            myLine = display.newLine(start.x, start.y, 180, H - 255, worldGroup);
+            myLine->setStrokeColor(0.2, 0.1, 0.1);
+            myLine->setStrokeWidth(12);
+            // 4. Back to front: back strut, back band, projectile, front strut, front band.
+            strutBack->toFront();
+            myLineBack->toFront();
+            projectile->toFront();
+            strutFront->toFront();
+            myLine->toFront();
+            // 5. The follow box, each axis on its own, strict bounds.
+            if (event.y > H - 450 && event.y < H - 150) projectile->setY(event.y);
+            if (event.x > 40 && event.x < 280) projectile->setX(event.x);
+            break;
+        }
+        case eng::TouchPhase::ended:
+        case eng::TouchPhase::cancelled: {
+            if (!isFocus || event.id != focusTouchId) return false;
+            shotArmed = false;
+            // 1.
+            launchEffects();
+            // 2.
+            rt.releaseFocus(event.id);
+            isFocus = false;
+            // 3.
+            removeBands();
+            // 4-6. The force comes from the release point, not from the projectile's place.
+            if (body) {
+                body->setType(eng::BodyType::dynamicBody);
+                body->applyForce((launchPointX - event.x) * launchForceFactor,
+                                 (launchPointY - event.y) * launchForceFactor, projectile->x(), projectile->y());
+                body->setFixedRotation(true);
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+void Level1::launchEffects() {
+    const std::optional<int> channel = style->tuning.launchSoundChannel;
+    // 1-2.
+    app.play(app.sounds6, "weeSound", channel);
+    canSwipe = false;
+    // 3. The last shot's dots, the last one first.
+    while (trailGroup->numChildren() > 0) trailGroup->child(trailGroup->numChildren() - 1)->removeSelf();
+    // 4.
+    rt.timer(50, [this] { startTrail(); });
+    // 5-7.
+    app.play(app.sounds2, "blastOffSound", channel);
+    projectile->setFrame(2);
+    if (pauseButton) {
+        pauseButton->setVisible(false);
+        pauseButton->isActive = false;
+    }
+}
+
+void Level1::startTrail() { trailTimer = rt.timer(50, [this] { dropTrailDot(); }, 50); }
+
+void Level1::dropTrailDot() {
+    auto dot = rt.display().newCircle(projectile->x(), projectile->y(), trailNum == 0 ? 4.5 : 3.5, trailGroup);
+    dot->setFillColor(1, 1, 1, 1);
+    trailNum = 1 - trailNum;
+}
+
+void Level1::removeBands() {
+    if (!myLine) return;
+    myLine->removeSelf();
+    myLineBack->removeSelf();
+    myLine.reset();
+    myLineBack.reset();
+}
+
+void Level1::abandonDrag() {
+    if (!isFocus) return;
+    rt.releaseFocus(focusTouchId);
+    isFocus = false;
+    removeBands();
+    if (eng::Body* body = rt.physics().body(*projectile)) {
+        body->setType(eng::BodyType::staticBody);
+        body->setLinearVelocity(0, 0);
+        body->setAngularVelocity(0);
+    }
+    projectile->setPosition(restX, restY);
+    projectile->setRotation(0);
+}
+
+}  // namespace level
