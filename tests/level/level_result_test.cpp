@@ -385,3 +385,21 @@ TEST_F(ResultTest, ScreenshotsOfWinAndLoss) {
 
 }  // namespace
 }  // namespace leveltest
+
+namespace leveltest {
+namespace {
+
+// The last style's Next leads to level 20, which has no style: it goes back to the menu.
+TEST_F(ResultTest, NextAfterTheLastStyleLeadsBackToTheMenu) {
+    open("yes", 150000, 0, 19);
+    runUntil(opened + 3800);
+    const int changes = rt.scenes().changes();
+    tapNode(*this, *l().nextButton);
+    EXPECT_EQ(app->player.currentLevel, 20);
+    runMs(300);  // "loadlevel1", the level without a style, and back
+    EXPECT_EQ(rt.scenes().changes() - changes, 3);
+    EXPECT_EQ(rt.scenes().currentName(), "loadmainmenu");
+}
+
+}  // namespace
+}  // namespace leveltest

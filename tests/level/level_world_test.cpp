@@ -59,8 +59,7 @@ OutlineBox boxOf(const eng::DebugOutline& o) {
 
 class WorldTest : public LevelTest {};
 
-// Levels that between them use every kind, breakable and whole pieces, both positions, and the one
-// friction override.
+// Every style's layout, piece by piece.
 class LayoutBuild : public WorldTest, public testing::WithParamInterface<int> {};
 
 TEST_P(LayoutBuild, EveryPieceGetsItsKindsImageTagBodyAndHandler) {
@@ -121,7 +120,7 @@ TEST_P(LayoutBuild, EveryPieceGetsItsKindsImageTagBodyAndHandler) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, LayoutBuild, testing::Values(1, 2, 7, 9, 14),
+INSTANTIATE_TEST_SUITE_P(Styles, LayoutBuild, testing::Range(1, 20),
                          [](const auto& info) { return "story" + std::to_string(info.param); });
 
 TEST_F(WorldTest, FrictionIsTheLayoutsOwnWhereItGivesOne) {
