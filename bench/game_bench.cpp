@@ -1,0 +1,98 @@
+// Whole-game figures: the busiest screen drawn by the software renderer, start-up to the first
+// drawn frame of the title screen, and the peak resident size over a full play of level 1.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/app.h"
+#include "engine/physics_world.h"
+#include "engine/renderer.h"
+#include "engine/runtime.h"
+
+namespace {
+
+struct Game {
+    std::filesystem::path docs;
+    std::unique_ptr<eng::Runtime> rt;
+    std::unique_ptr<app::App> app;
+
+    Game() {
+        std::random_device rd;
+        docs = std::filesystem::temp_directory_path() / ("bvt-bench-" + std::to_string(rd()));
+        eng::RuntimeOptions o;
+        o.assetsDir = BVT_ASSETS_DIR;
+        o.documentsDir = docs;
+        o.echoConsole = false;
+        rt = std::make_unique<eng::Runtime>(o);
+        app = std::make_unique<app::App>(*rt);
+    }
+    ~Game() {
+        app.reset();
+        rt.reset();
+        std::filesystem::remove_all(docs);
+    }
+    void runUntil(int64_t ms) {
+        while (rt->now() < ms) rt->runFrame();
+    }
+    void touch(eng::TouchPhase phase, double x, double y) {
+        rt->queueTouch({phase, x, y, x, y, 1});
+        rt->runFrame();
+    }
+    void tap(double x, double y) {
+        touch(eng::TouchPhase::began, x, y);
+        touch(eng::TouchPhase::ended, x, y);
+    }
+    // A new player's road into level 1 and a shot that wins it; ends on the result screen.
+    void winLevelOne() {
+        app->start();
+        runUntil(3000);
+        tap(512, 410);  // Play
+        runUntil(3800);
+        tap(62, 174);   // level 1
+        runUntil(9000);
+        touch(eng::TouchPhase::began, 210, 518);
+        touch(eng::TouchPhase::moved, 150, 500);
+        touch(eng::TouchPhase::ended, 150, 500);
+        runUntil(12800);
+        tap(600, 300);  // tap to continue: the result opens
+    }
+};
+
+void BM_ResultScreenWithStarBurstsDrawn(benchmark::State& state) {
+    Game g;
+    g.winLevelOne();
+    g.runUntil(g.rt->now() + 2600);  // all three star bursts are flying
+    auto renderer = eng::Renderer::createSoftware(1366, 768, g.rt->images(), g.rt->fonts());
+    for (auto _ : state) renderer->draw(*g.rt->display().stage(), g.rt->physics().outlines(), true);
+    state.counters["nodes"] = static_cast<double>(g.rt->liveCounts().nodes);
+}
+BENCHMARK(BM_ResultScreenWithStarBurstsDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToFirstDrawnTitleFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Game g;
+        g.rt->setRenderer(eng::Renderer::createSoftware(1366, 768, g.rt->images(), g.rt->fonts()));
+        g.app->start();
+        while (g.rt->scenes().currentName() != "mainmenu") g.rt->runFrame(false);
+        g.rt->runFrame(true);
+    }
+}
+BENCHMARK(BM_StartUpToFirstDrawnTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FullPlayOfLevelOnePeakResidentSize(benchmark::State& state) {
+    for (auto _ : state) {
+        Game g;
+        g.winLevelOne();
+        g.runUntil(g.rt->now() + 4000);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakRssMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_FullPlayOfLevelOnePeakResidentSize)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
