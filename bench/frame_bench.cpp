@@ -26,7 +26,7 @@ void buildStage(eng::Runtime& rt) {
         img->setRotation(i * 7.0);
         if (i < 200) {
             eng::TweenSpec s;
-            s.time = 1000000;
+            s.time = 1000000000000;  // runs for the whole benchmark
             s.to.x = img->x() + 300;
             s.to.rotation = 720;
             rt.tween(img, s);
@@ -38,6 +38,7 @@ void BM_FrameUpdateOnly(benchmark::State& state) {
     eng::Runtime rt(options());
     buildStage(rt);
     for (auto _ : state) rt.runFrame(false);
+    state.counters["tweens"] = static_cast<double>(rt.liveCounts().tweens);
 }
 BENCHMARK(BM_FrameUpdateOnly);
 
