@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display_kinds.h"
+
 namespace eng {
 class Console;
 }
@@ -39,8 +41,7 @@ enum class ReferencePoint {
 // The final properties of a type: the 22 defaulted ones (see defaultParticleProps) and the ones
 // without a default. Amounts "per second" are scaled by the frame's deltaT; "per frame" are not.
 // Times are ms, speeds pixels per second, angles degrees. A particle's display object comes from
-// the first of imagePath, text and shape that is given; with none, no particle is made. Sprite
-// sets are not offered: the game's particles are images.
+// the first of spriteSet, imagePath, text and shape that is given; with none, no particle is made.
 struct ParticleProps {
     double scaleStart = 1;          // scale at birth, times the emitter's emitterScale
     double scaleVariation = 0;      // random extra scale at birth, 0 up to this
@@ -75,6 +76,8 @@ struct ParticleProps {
     std::optional<ColorChannels> colorChange{};  // added to a shape particle's channels per frame
     std::optional<ReferencePoint> referencePoint{};
     std::optional<bool> autoOrientation{};  // carried; no effect
+    std::optional<eng::SpriteSet> spriteSet{};   // a sprite of this set, playing animSequence
+    std::optional<std::string> animSequence{};
 
     bool operator==(const ParticleProps&) const = default;
 };
@@ -115,6 +118,8 @@ struct ParticlePropsPatch {
     std::optional<ColorChannels> colorChange{};
     std::optional<ReferencePoint> referencePoint{};
     std::optional<bool> autoOrientation{};
+    std::optional<eng::SpriteSet> spriteSet{};
+    std::optional<std::string> animSequence{};
 };
 
 class ParticleType {

@@ -102,6 +102,8 @@ ParticleProps mergeTables(const ParticleProps& first, const ParticlePropsPatch& 
     over(r.colorChange, second.colorChange);
     over(r.referencePoint, second.referencePoint);
     over(r.autoOrientation, second.autoOrientation);
+    over(r.spriteSet, second.spriteSet);
+    over(r.animSequence, second.animSequence);
     return r;
 }
 
@@ -434,6 +436,13 @@ void ParticleZindle::_newParticle(EmissionLink& link) {
 
 ParticleZindle::Made ParticleZindle::makeDisplayObject(const ParticleProps& props, const Emitter& emitter,
                                                        const eng::GroupPtr& group) {
+    if (props.spriteSet) {
+        std::shared_ptr<eng::Sprite> sprite = display_.newSprite(*props.spriteSet, group);
+        sprite->setPosition(emitter.getNewX(), emitter.getNewY());
+        if (props.animSequence) sprite->setSequence(*props.animSequence);
+        sprite->play();
+        return {sprite, std::nullopt};
+    }
     if (props.imagePath) {
         const FileList& files = *props.imagePath;
         if (files.empty()) return {};

@@ -34,6 +34,12 @@ std::shared_ptr<Sprite> Display::newSprite(const std::vector<std::string>& files
     return place(std::make_shared<Sprite>(std::move(frames), width, height), parent);
 }
 
+std::shared_ptr<Sprite> Display::newSprite(const SpriteSet& set, const GroupPtr& parent) {
+    std::vector<Sprite::Frame> frames;
+    for (const auto& f : set.files) frames.push_back({f, images_.info(f).missing});
+    return place(std::make_shared<Sprite>(std::move(frames), set.width, set.height, set.sequences, clock_), parent);
+}
+
 std::shared_ptr<Text> Display::newText(const std::string& text, double x, double y, const std::string& font,
                                        double size, const GroupPtr& parent) {
     auto node = std::make_shared<Text>(text, font, size, measurer_);

@@ -2,6 +2,7 @@
 // `parent`, or of the stage when no parent is given, like a script engine's display library.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     // A frame animation of images of one size, showing frame 1.
     std::shared_ptr<Sprite> newSprite(const std::vector<std::string>& files, double width, double height,
                                       const GroupPtr& parent = nullptr);
+    // A sprite of a sprite set, whose sequences play on the display's clock.
+    std::shared_ptr<Sprite> newSprite(const SpriteSet& set, const GroupPtr& parent = nullptr);
+    // The clock sprite sequences play on (ms); the runtime sets its game clock.
+    void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
     // A text in font `font` at `size` content units, white, centred on (x, y).
     std::shared_ptr<Text> newText(const std::string& text, double x, double y, const std::string& font,
                                   double size, const GroupPtr& parent = nullptr);
@@ -54,6 +59,7 @@ private:
     ImageLibrary& images_;
     std::shared_ptr<const TextMeasurer> measurer_;
     GroupPtr stage_;
+    std::function<int64_t()> clock_;
 };
 
 }  // namespace eng

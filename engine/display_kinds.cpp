@@ -12,8 +12,42 @@ Box Image::localBox() const { return anchoredBox(w_, h_, anchorX(), anchorY()); 
 
 void Sprite::setFrame(int frame) {
     if (removed() || frame < 1 || frame > numFrames()) return;
+    playing_ = false;
     frame_ = frame;
     touchRevision();
+}
+
+int Sprite::frame() const {
+    if (!playing_ || !sequence_ || numFrames() == 0) return frame_;
+    const SpriteSequence& s = *sequence_;
+    int64_t elapsed = (clock_ ? clock_() : 0) - startedAt_;
+    int64_t step = s.timeMs > 0 ? elapsed * s.count / s.timeMs : 0;
+    if (s.loopCount > 0 && step >= static_cast<int64_t>(s.loopCount) * s.count) step = s.count - 1;
+    int f = s.start + static_cast<int>(step % s.count);
+    return std::clamp(f, 1, numFrames());
+}
+
+void Sprite::setSequence(const std::string& name) {
+    if (removed()) return;
+    for (const SpriteSequence& s : sequences_)
+        if (s.name == name && s.count > 0) {
+            sequence_ = &s;
+            playing_ = false;
+            frame_ = std::clamp(s.start, 1, std::max(1, numFrames()));
+            touchRevision();
+        }
+}
+
+void Sprite::play() {
+    if (removed() || !sequence_) return;
+    playing_ = true;
+    startedAt_ = clock_ ? clock_() : 0;
+}
+
+void Sprite::pause() {
+    if (!playing_) return;
+    frame_ = frame();
+    playing_ = false;
 }
 
 Box Sprite::localBox() const { return anchoredBox(w_, h_, anchorX(), anchorY()); }

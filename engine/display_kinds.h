@@ -3,6 +3,8 @@
 // them on the stage or in a given group.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,20 +31,48 @@ private:
     bool missing_;
 };
 
-// A frame animation made of images of one size; shows one frame at a time.
+// A named run of frames of a sprite set: `count` frames from `start` (1-based) over `timeMs`,
+// played `loopCount` times (0: without end).
+struct SpriteSequence {
+    std::string name{};
+    int start = 1;
+    int count = 1;
+    int64_t timeMs = 0;
+    int loopCount = 0;
+    bool operator==(const SpriteSequence&) const = default;
+};
+
+// The frames of a sprite (image files of one size) and its named sequences.
+struct SpriteSet {
+    std::vector<std::string> files{};
+    double width = 0, height = 0;
+    std::vector<SpriteSequence> sequences{};
+    bool operator==(const SpriteSet&) const = default;
+};
+
+// A frame animation made of images of one size; shows one frame at a time: the frame chosen by
+// setFrame, or while a sequence plays, the frame of the clock's time within it.
 class Sprite : public DisplayObject {
 public:
     struct Frame {
         std::string file;
         bool missing = false;
     };
-    Sprite(std::vector<Frame> frames, double width, double height)
-        : DisplayObject(NodeKind::sprite), frames_(std::move(frames)), w_(width), h_(height) {}
-    // Frames are numbered from 1; out-of-range numbers are ignored.
+    Sprite(std::vector<Frame> frames, double width, double height, std::vector<SpriteSequence> sequences = {},
+           std::function<int64_t()> clock = {})
+        : DisplayObject(NodeKind::sprite), frames_(std::move(frames)), w_(width), h_(height),
+          sequences_(std::move(sequences)), clock_(std::move(clock)) {}
+    // Frames are numbered from 1; out-of-range numbers are ignored. Stops a playing sequence.
     void setFrame(int frame);
-    int frame() const { return frame_; }
+    int frame() const;
     int numFrames() const { return static_cast<int>(frames_.size()); }
-    const Frame& currentFrame() const { return frames_.at(static_cast<std::size_t>(frame_ - 1)); }
+    const Frame& currentFrame() const { return frames_.at(static_cast<std::size_t>(frame() - 1)); }
+    // Prepares the named sequence (unknown names are ignored) and shows its first frame.
+    void setSequence(const std::string& name);
+    // Plays the prepared sequence from its start, on the display's clock; pause() keeps the frame.
+    void play();
+    void pause();
+    bool isPlaying() const { return playing_; }
     double imageWidth() const { return w_; }
     double imageHeight() const { return h_; }
     Box localBox() const override;
@@ -51,6 +81,11 @@ private:
     std::vector<Frame> frames_;
     double w_, h_;
     int frame_ = 1;
+    std::vector<SpriteSequence> sequences_;
+    std::function<int64_t()> clock_;
+    const SpriteSequence* sequence_ = nullptr;
+    bool playing_ = false;
+    int64_t startedAt_ = 0;
 };
 
 // Measures text for a font name and size; implemented by the font service.

@@ -24,6 +24,7 @@ Runtime::Runtime(RuntimeOptions options)
     images_ = std::make_unique<ImageLibrary>(options_.assetsDir, console_);
     fonts_ = std::make_shared<Fonts>();
     display_ = std::make_unique<Display>(*images_, fonts_);
+    display_->setClock([this] { return now_; });
     audio_ = std::make_unique<Audio>(options_.assetsDir, console_, options_.tryAudioDevice);
     audio_->setClock([this] { return now_; });
     documents_ = std::make_unique<Documents>(options_.documentsDir);
