@@ -124,7 +124,8 @@ void Level1::resetProjectile() {
 
 void Level1::enableShot() {
     const StyleTuning& tuning = style->tuning;
-    // 1. The world stands at x 0 by now, so world and content coordinates agree.
+    // 1. At the projectile's world x and y, used as stage coordinates: after a pan back the world
+    // may not have reached x 0 yet, and the burst is placed where those numbers fall on the stage.
     std::shared_ptr<eng::Burst> burst = eng::newBurst(
         rt, {tuning.sparkPreset, projectile->x(), projectile->y(), tuning.sparkCount, 0, 360, 92, false, true, nullptr});
     burst->start();

@@ -280,7 +280,13 @@ TEST_F(ResultTest, WinScreenLayoutAndStacking) {
     EXPECT_FALSE(l().scoreText->isVisible());
     EXPECT_EQ(l().scoreText->text(), "Score: 170,000");
     EXPECT_EQ(l().scoreText->y(), 30);
+    // Placed for scale 0.4 (right edge at 994), while the pop of the bonus still runs.
+    const double scoreX = 1024 - 30 - l().scoreText->width() * 0.4 / 2;
+    EXPECT_DOUBLE_EQ(l().scoreText->x(), scoreX);
     EXPECT_TRUE(happensAt(*this, opened + 1000, [&] { return l().scoreText->isVisible(); }));
+    // The pop is not cancelled: it is shown at scale 0.5, at the x computed for 0.4.
+    EXPECT_DOUBLE_EQ(l().scoreText->xScale(), 0.5);
+    EXPECT_DOUBLE_EQ(l().scoreText->x(), scoreX);
 
     runUntil(opened + 1000);
     EXPECT_DOUBLE_EQ(l().facebookButton->y(), cy + 225);
