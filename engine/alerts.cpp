@@ -7,7 +7,6 @@ namespace eng {
 void Alerts::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                   std::function<void(int)> listener) {
     close();
-    ++shown_;
     title_ = title;
     buttons_ = buttons;
     listener_ = std::move(listener);

@@ -22,8 +22,6 @@ public:
     bool isOpen() const { return static_cast<bool>(overlay_); }
     const std::string& title() const { return title_; }
     const std::vector<std::string>& buttons() const { return buttons_; }
-    // Number of alerts shown so far.
-    int shownCount() const { return shown_; }
 
     // Presses button `index` (1-based) of the open alert; anything else does nothing.
     void answer(int index);
@@ -40,7 +38,6 @@ private:
     std::function<void(int)> listener_;
     std::string title_;
     std::vector<std::string> buttons_;
-    int shown_ = 0;
 };
 
 }  // namespace eng

@@ -68,7 +68,6 @@ void Burst::emit() {
         }
         if (spec_.orientToTravel) node->setRotation(angle);
         particles_.push_back({node, speed * std::cos(rad), speed * std::sin(rad), runtime_.now()});
-        ++emitted_;
     }
 }
 

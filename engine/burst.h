@@ -36,10 +36,6 @@ public:
     void start();
     void stop();
     bool emitting() const { return emitting_; }
-    // Particles alive now.
-    std::size_t liveParticles() const { return particles_.size(); }
-    // Particles emitted so far.
-    std::size_t emitted() const { return emitted_; }
 
 private:
     struct Particle {
@@ -56,7 +52,6 @@ private:
     int64_t lastEmit_ = 0;
     double nextAngle_;
     bool emitting_ = false;
-    std::size_t emitted_ = 0;
 };
 
 // Bursts are shared: a running burst keeps itself alive through its frame listener until its

@@ -28,7 +28,6 @@ public:
     std::size_t count(const std::string& text) const;
     bool contains(const std::string& part) const;
     void clear() { lines_.clear(); }
-    void setEcho(bool echo) { echo_ = echo; }
 
     // Numbers print the way a script runtime shows them: whole values without a decimal point,
     // others with up to 14 significant digits.

@@ -30,10 +30,7 @@ ImageLibrary::Entry& ImageLibrary::load(const std::string& file) {
         entry->surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);
     }
-    if (entry->surface)
-        bytes_ += static_cast<std::size_t>(entry->surface->pitch) * static_cast<std::size_t>(entry->surface->h);
-    else
-        console_.print("missing image", file);
+    if (!entry->surface) console_.print("missing image", file);
     return *entries_.emplace(file, std::move(entry)).first->second;
 }
 

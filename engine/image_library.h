@@ -31,8 +31,6 @@ public:
     // The decoded pixels (RGBA), or nullptr for a missing file. Owned by the library.
     SDL_Surface* surface(const std::string& file);
     const std::filesystem::path& assetsDir() const { return dir_; }
-    // Bytes of decoded pixels held.
-    std::size_t bytesHeld() const { return bytes_; }
 
 private:
     struct Entry;
@@ -40,7 +38,6 @@ private:
     std::filesystem::path dir_;
     Console& console_;
     std::map<std::string, std::unique_ptr<Entry>> entries_;
-    std::size_t bytes_ = 0;
 };
 
 }  // namespace eng

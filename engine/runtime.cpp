@@ -255,7 +255,6 @@ void Runtime::runFrameListeners() {
 }
 
 void Runtime::runFrame(bool drawFrame) {
-    inFrame_ = true;
     ++framesRun_;
     if (!suspended_) now_ = static_cast<int64_t>(activeFrames_ * 1000 / 60);
 
@@ -279,7 +278,6 @@ void Runtime::runFrame(bool drawFrame) {
     for (auto& fn : work) fn();
     scenes_->applyPending();
     alerts_->keepOnTop();
-    inFrame_ = false;
     // 7. drawing
     if (drawFrame && renderer_) draw();
 }

@@ -174,7 +174,6 @@ private:
     int64_t now_ = 0;
     uint64_t activeFrames_ = 0;
     uint64_t framesRun_ = 0;
-    bool inFrame_ = false;
     bool suspended_ = false;
     bool exitRequested_ = false;
 };
