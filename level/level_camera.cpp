@@ -29,14 +29,10 @@ constexpr double worldLeftX = 0;
 
 // A linear camera tween to x (and a scale on both axes, when given).
 eng::TweenSpec cameraMove(int64_t ms, double x, std::optional<double> scale, std::function<void()> onComplete) {
-    eng::TweenSpec spec;
-    spec.time = ms;
-    spec.easing = eng::easing::linear;
-    spec.to.x = x;
-    spec.to.xScale = scale;
-    spec.to.yScale = scale;
-    spec.onComplete = std::move(onComplete);
-    return spec;
+    return {.time = ms,
+            .easing = eng::easing::linear,
+            .to = {.x = x, .xScale = scale, .yScale = scale},
+            .onComplete = std::move(onComplete)};
 }
 
 }  // namespace

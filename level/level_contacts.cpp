@@ -39,47 +39,43 @@ int64_t breakPoints(double factor, double force) {
 bool breaks(double force, double threshold) { return std::isfinite(force) && force > threshold; }
 
 particles::ParticlePropsPatch monsterBurstProps() {
-    particles::ParticlePropsPatch p;
-    p.scaleStart = 1;
-    p.scaleVariation = 2;
-    p.velocityStart = 100;
-    p.velocityVariation = 400;
-    p.rotationStart = 0;
-    p.rotationVariation = 0;
-    p.directionVariation = 360;
-    p.killOutsideScreen = false;
-    p.lifeTime = 1000;
-    p.alphaStart = 1;
-    p.fadeOutSpeed = -2;
-    p.fadeOutDelay = 400;
-    p.imagePath = particles::FileList{"image/c2.png"};
-    p.imageWidth = 10;
-    p.imageHeight = 10;
-    return p;
+    return {.scaleStart = 1,
+            .scaleVariation = 2,
+            .velocityStart = 100,
+            .velocityVariation = 400,
+            .directionVariation = 360,
+            .rotationStart = 0,
+            .rotationVariation = 0,
+            .alphaStart = 1,
+            .fadeOutSpeed = -2,
+            .fadeOutDelay = 400,
+            .killOutsideScreen = false,
+            .lifeTime = 1000,
+            .imagePath = particles::FileList{"image/c2.png"},
+            .imageWidth = 10,
+            .imageHeight = 10};
 }
 
 particles::ParticlePropsPatch pieceBurstProps() {
-    particles::ParticlePropsPatch p;
-    p.scaleStart = 2;
-    p.scaleVariation = 2;
-    p.velocityStart = 100;
-    p.velocityVariation = 400;
-    p.velocityChange = -0.05;
-    p.rotationStart = 0;
-    p.rotationVariation = 460;
-    p.rotationChange = 30;
-    p.directionVariation = 360;
-    p.autoOrientation = true;
-    p.killOutsideScreen = false;
-    p.lifeTime = 1000;
-    p.alphaStart = 0.91;
-    p.fadeInSpeed = 0.5;
-    p.fadeOutSpeed = -0.75;
-    p.fadeOutDelay = 350;
-    p.imagePath = particles::FileList{"image/p2.png"};
-    p.imageWidth = 9;
-    p.imageHeight = 6;
-    return p;
+    return {.scaleStart = 2,
+            .scaleVariation = 2,
+            .velocityStart = 100,
+            .velocityVariation = 400,
+            .velocityChange = -0.05,
+            .directionVariation = 360,
+            .rotationStart = 0,
+            .rotationVariation = 460,
+            .rotationChange = 30,
+            .alphaStart = 0.91,
+            .fadeInSpeed = 0.5,
+            .fadeOutSpeed = -0.75,
+            .fadeOutDelay = 350,
+            .killOutsideScreen = false,
+            .lifeTime = 1000,
+            .imagePath = particles::FileList{"image/p2.png"},
+            .imageWidth = 9,
+            .imageHeight = 6,
+            .autoOrientation = true};
 }
 
 }  // namespace

@@ -46,23 +46,21 @@ constexpr std::array<StarStep, 3> starSteps{{
 }};
 
 particles::ParticlePropsPatch starBurstProps(const char* image, int fadeOutDelay) {
-    particles::ParticlePropsPatch p;
-    p.scaleStart = 1;
-    p.scaleVariation = 1;
-    p.velocityStart = 100;
-    p.velocityVariation = 600;
-    p.rotationStart = 240;
-    p.rotationVariation = 200;
-    p.directionVariation = 360;
-    p.killOutsideScreen = false;
-    p.lifeTime = 1000;
-    p.alphaStart = 1;
-    p.fadeOutSpeed = -1;
-    p.fadeOutDelay = fadeOutDelay;
-    p.imagePath = particles::FileList{image};
-    p.imageWidth = 14;
-    p.imageHeight = 14;
-    return p;
+    return {.scaleStart = 1,
+            .scaleVariation = 1,
+            .velocityStart = 100,
+            .velocityVariation = 600,
+            .directionVariation = 360,
+            .rotationStart = 240,
+            .rotationVariation = 200,
+            .alphaStart = 1,
+            .fadeOutSpeed = -1,
+            .fadeOutDelay = fadeOutDelay,
+            .killOutsideScreen = false,
+            .lifeTime = 1000,
+            .imagePath = particles::FileList{image},
+            .imageWidth = 14,
+            .imageHeight = 14};
 }
 
 }  // namespace

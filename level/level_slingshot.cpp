@@ -24,11 +24,7 @@ eng::Vec2 bandStart(double x, double y) {
 
 // A linear tween of the tutorial finger's x.
 eng::TweenSpec fingerMove(int64_t ms, double x, std::function<void()> onComplete) {
-    eng::TweenSpec spec;
-    spec.time = ms;
-    spec.to.x = x;
-    spec.onComplete = std::move(onComplete);
-    return spec;
+    return {.time = ms, .to = {.x = x}, .onComplete = std::move(onComplete)};
 }
 
 }  // namespace
@@ -81,16 +77,8 @@ void Level1::createSlingshot() {
 void Level1::startRound() {
     if (!projectile || projectile->removed()) return;
     if (worldGroup->x() < 0) {
-        eng::TweenSpec pan;
-        pan.time = 1000;
-        pan.easing = eng::easing::inOutExpo;
-        pan.to.x = 0;
-        rt.tween(worldGroup, pan);
-        eng::TweenSpec scale;
-        scale.time = 500;
-        scale.to.xScale = 1;
-        scale.to.yScale = 1;
-        fallTween = rt.tween(worldGroup, scale);
+        rt.tween(worldGroup, {.time = 1000, .easing = eng::easing::inOutExpo, .to = {.x = 0}});
+        fallTween = rt.tween(worldGroup, {.time = 500, .to = {.xScale = 1, .yScale = 1}});
         round = rt.timer(50, [this] { resetProjectile(); });
     } else {
         worldGroup->setX(0);
@@ -126,8 +114,16 @@ void Level1::enableShot() {
     const StyleTuning& tuning = style->tuning;
     // 1. At the projectile's world x and y, used as stage coordinates: after a pan back the world
     // may not have reached x 0 yet, and the burst is placed where those numbers fall on the stage.
-    std::shared_ptr<eng::Burst> burst = eng::newBurst(
-        rt, {tuning.sparkPreset, projectile->x(), projectile->y(), tuning.sparkCount, 0, 360, 92, false, true, nullptr});
+    std::shared_ptr<eng::Burst> burst = eng::newBurst(rt, {.look = tuning.sparkPreset,
+                                                           .x = projectile->x(),
+                                                           .y = projectile->y(),
+                                                           .count = tuning.sparkCount,
+                                                           .angleFrom = 0,
+                                                           .angleTo = 360,
+                                                           .angleStep = 92,
+                                                           .gravity = false,
+                                                           .orientToTravel = true,
+                                                           .group = nullptr});
     burst->start();
     rt.timer(200, [burst] { burst->stop(); });
     // 2.

@@ -19,23 +19,21 @@ constexpr int missDelay = 300;           // ms from leaving the world to the nex
 constexpr double dimmedIconAlpha = 0.3;
 
 particles::ParticlePropsPatch vanishingBurstProps() {
-    particles::ParticlePropsPatch p;
-    p.scaleStart = 1;
-    p.scaleVariation = 1;
-    p.velocityStart = 100;
-    p.velocityVariation = 60;
-    p.rotationStart = 0;
-    p.rotationVariation = 0;
-    p.directionVariation = 360;
-    p.killOutsideScreen = false;
-    p.lifeTime = 1000;
-    p.alphaStart = 1;
-    p.fadeOutSpeed = -2;
-    p.fadeOutDelay = 150;
-    p.imagePath = particles::FileList{"image/c2.png"};
-    p.imageWidth = 10;
-    p.imageHeight = 10;
-    return p;
+    return {.scaleStart = 1,
+            .scaleVariation = 1,
+            .velocityStart = 100,
+            .velocityVariation = 60,
+            .directionVariation = 360,
+            .rotationStart = 0,
+            .rotationVariation = 0,
+            .alphaStart = 1,
+            .fadeOutSpeed = -2,
+            .fadeOutDelay = 150,
+            .killOutsideScreen = false,
+            .lifeTime = 1000,
+            .imagePath = particles::FileList{"image/c2.png"},
+            .imageWidth = 10,
+            .imageHeight = 10};
 }
 
 }  // namespace

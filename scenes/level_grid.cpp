@@ -49,17 +49,18 @@ void MainMenu::openGrid() {
     rt.timer(401, [this, grid] {
         if (grid->removed()) return;
         grid->setVisible(true);
-        eng::TweenSpec reveal;
-        reveal.time = 200;
-        reveal.easing = eng::easing::inQuad;
-        reveal.to.xScale = 2;
-        reveal.to.yScale = 2;
-        rt.tween(grid, reveal);
+        rt.tween(grid, {.time = 200, .easing = eng::easing::inQuad, .to = {.xScale = 2, .yScale = 2}});
     });
     // 8.
     closeButton = eng::Button::create(rt,
-                                      buttonSpec("closebtn.png", 44, 44, "closebtn-over.png", 44, 44, "CloseButton",
-                                                 [this](const eng::ButtonEvent& e) { onCloseRelease(e); }),
+                                      {.defaultFile = "closebtn.png",
+                                       .width = 44,
+                                       .height = 44,
+                                       .overFile = "closebtn-over.png",
+                                       .overWidth = 44,
+                                       .overHeight = 44,
+                                       .id = "CloseButton",
+                                       .onEvent = [this](const eng::ButtonEvent& e) { onCloseRelease(e); }},
                                       group);
     closeButton->setPosition(989, 695);
     closeButton->setScale(2.5);

@@ -58,37 +58,33 @@ void MainMenu::buildMainMenu() {
     ball = d.newImage("ball.png", 92, 92, group);
     ball->setPosition(cx, 620);
     ball->setAlpha(0);
-    eng::TweenSpec fadeIn;
-    fadeIn.time = 1000;
-    fadeIn.to.alpha = 1;
-    rt.tween(ball, fadeIn);
+    rt.tween(ball, {.time = 1000, .to = {.alpha = 1}});
     logo = d.newImage("logo.png", 620, 202, group);
     logo->setPosition(cx, 90);
     logo->setScale(0.1);
-    eng::TweenSpec logoGrowth;
-    logoGrowth.time = 2000;
-    logoGrowth.easing = eng::easing::inQuad;
-    logoGrowth.to.xScale = 1.5;
-    logoGrowth.to.yScale = 1;
-    rt.tween(logo, logoGrowth);
+    rt.tween(logo, {.time = 2000, .easing = eng::easing::inQuad, .to = {.xScale = 1.5, .yScale = 1}});
     // 5. The default look: no look name.
-    eng::BurstSpec sparkle;
-    sparkle.look = "";
-    sparkle.x = cx;
-    sparkle.y = 620;
-    sparkle.count = 18;
-    sparkle.angleFrom = 0;
-    sparkle.angleTo = 360;
-    sparkle.angleStep = 92;
-    sparkle.gravity = false;
-    auto burst = eng::newBurst(rt, sparkle);
+    auto burst = eng::newBurst(rt, {.look = "",
+                                    .x = cx,
+                                    .y = 620,
+                                    .count = 18,
+                                    .angleFrom = 0,
+                                    .angleTo = 360,
+                                    .angleStep = 92,
+                                    .gravity = false});
     burst->start();
     rt.timer(400, [burst] { burst->stop(); });
     // 6.
     rateButton = eng::Button::create(
         rt,
-        buttonSpec("Ratebtn.png", 44, 44, "Ratebtn-over.png", 44, 44, "RateButton",
-                   [this](const eng::ButtonEvent& e) { onStoreRelease(e, BVT_RATE_STORE_ADDRESS); }),
+        {.defaultFile = "Ratebtn.png",
+         .width = 44,
+         .height = 44,
+         .overFile = "Ratebtn-over.png",
+         .overWidth = 44,
+         .overHeight = 44,
+         .id = "RateButton",
+         .onEvent = [this](const eng::ButtonEvent& e) { onStoreRelease(e, BVT_RATE_STORE_ADDRESS); }},
         group);
     rateButton->setPosition(cx + 540, 610);
     rateButton->setScale(2);
@@ -96,37 +92,45 @@ void MainMenu::buildMainMenu() {
     frock->setFillColor(1, 1, 1);
     auto panel = d.newRoundedRect(cx, 716, 300, 90, 4, group);
     panel->setFillColor(0, 0, 0);
+    // The two promotion buttons have no pressed image.
     quilloButton = eng::Button::create(
         rt,
-        buttonSpec("Quillobtn.png", 44, 44, "", 0, 0, "QuilloButton",
-                   [this](const eng::ButtonEvent& e) { onStoreRelease(e, BVT_QUILLO_STORE_ADDRESS); }),
+        {.defaultFile = "Quillobtn.png",
+         .width = 44,
+         .height = 44,
+         .id = "QuilloButton",
+         .onEvent = [this](const eng::ButtonEvent& e) { onStoreRelease(e, BVT_QUILLO_STORE_ADDRESS); }},
         group);
     quilloButton->setPosition(cx - 180, 710);
     quilloButton->setScale(2.5);
     fennikButton = eng::Button::create(
         rt,
-        buttonSpec("Fennikbtn.png", 44, 44, "", 0, 0, "FennikButton",
-                   [this](const eng::ButtonEvent& e) { onStoreRelease(e, BVT_FENNIK_STORE_ADDRESS); }),
+        {.defaultFile = "Fennikbtn.png",
+         .width = 44,
+         .height = 44,
+         .id = "FennikButton",
+         .onEvent = [this](const eng::ButtonEvent& e) { onStoreRelease(e, BVT_FENNIK_STORE_ADDRESS); }},
         group);
     fennikButton->setPosition(cx + 200, 710);
     fennikButton->setScale(2.5, 2.4);
     text = d.newText("PLEASE ALSO TRY", cx, 710, "Arial", 60, group);
     text->setFillColor(1, 1, 1);
     text->setScale(0.1);
-    eng::TweenSpec textGrowth;
-    textGrowth.time = 2000;
-    textGrowth.easing = eng::easing::inQuad;
-    textGrowth.to.xScale = 0.4;
-    textGrowth.to.yScale = 0.4;
-    rt.tween(text, textGrowth);
+    rt.tween(text, {.time = 2000, .easing = eng::easing::inQuad, .to = {.xScale = 0.4, .yScale = 0.4}});
     // 7. Right character first; both start together and move in step.
     bob(rightCharacter, ghost1Tween, true);
     bob(leftCharacter, ghost2Tween, true);
     // 8. The button's centre (its group's origin) stands at the positions given: groups have no
     // anchor in our display layer, so the bottom-edge anchor is left out.
     playButton = eng::Button::create(rt,
-                                     buttonSpec("playbtn.png", 150, 150, "playbtn-over.png", 96, 96, "PlayButton",
-                                                [this](const eng::ButtonEvent& e) { onPlayRelease(e); }),
+                                     {.defaultFile = "playbtn.png",
+                                      .width = 150,
+                                      .height = 150,
+                                      .overFile = "playbtn-over.png",
+                                      .overWidth = 96,
+                                      .overHeight = 96,
+                                      .id = "PlayButton",
+                                      .onEvent = [this](const eng::ButtonEvent& e) { onPlayRelease(e); }},
                                      group);
     playButton->setPosition(cx, 150);
     playButton->setScale(1.8);
@@ -134,26 +138,15 @@ void MainMenu::buildMainMenu() {
 }
 
 void MainMenu::bob(const std::shared_ptr<eng::Image>& character, eng::TweenHandle& handle, bool up) {
-    eng::TweenSpec leg;
-    leg.time = 400;
-    leg.to.y = up ? 483 : 493;
-    leg.onComplete = [this, character, &handle, up] { bob(character, handle, !up); };
-    handle = rt.tween(character, leg);
+    handle = rt.tween(character, {.time = 400,
+                                  .to = {.y = up ? 483 : 493},
+                                  .onComplete = [this, character, &handle, up] { bob(character, handle, !up); }});
 }
 
 void MainMenu::startPlayDrop() {
-    eng::TweenSpec drop;
-    drop.time = 500;
-    drop.easing = eng::easing::inQuad;
-    drop.to.y = 200;
-    drop.onComplete = [this] {
-        eng::TweenSpec settle;
-        settle.time = 100;
-        settle.to.x = cx;
-        settle.to.y = 410;
-        playDropTween = rt.tween(playButton, settle);
-    };
-    playDropTween = rt.tween(playButton, drop);
+    auto settle = [this] { playDropTween = rt.tween(playButton, {.time = 100, .to = {.x = cx, .y = 410}}); };
+    playDropTween =
+        rt.tween(playButton, {.time = 500, .easing = eng::easing::inQuad, .to = {.y = 200}, .onComplete = settle});
 }
 
 void MainMenu::scrollClouds() {

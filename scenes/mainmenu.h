@@ -3,9 +3,7 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <string>
 
 #include "app/app.h"
 #include "engine/button.h"
@@ -14,21 +12,6 @@
 #include "engine/scene_manager.h"
 
 namespace scenes {
-
-// A push button's spec: normal image and size, pressed image and size ("" for none), id, handler.
-inline eng::ButtonSpec buttonSpec(std::string file, double w, double h, std::string overFile, double overW,
-                                  double overH, std::string id, std::function<void(const eng::ButtonEvent&)> onEvent) {
-    eng::ButtonSpec spec;
-    spec.defaultFile = std::move(file);
-    spec.width = w;
-    spec.height = h;
-    spec.overFile = std::move(overFile);
-    spec.overWidth = overW;
-    spec.overHeight = overH;
-    spec.id = std::move(id);
-    spec.onEvent = std::move(onEvent);
-    return spec;
-}
 
 class MainMenu : public eng::Scene {
 public:

@@ -34,37 +34,27 @@ private:
         splash_->setPosition(eng::contentCenterX, eng::contentCenterY);
         splash_->setScale(0.3);
         app::App& app = app_;
-        eng::TweenSpec grow;
-        grow.time = 1000;
-        grow.easing = eng::easing::outBounce;
-        grow.to.xScale = 1;
-        grow.to.yScale = 0.9;
-        grow.onComplete = [&app] {
-            if (app.slideSound) app.runtime.audio().play(*app.slideSound);  // any free channel
-        };
-        rt.tween(splash_, grow);
+        rt.tween(splash_, {.time = 1000,
+                           .easing = eng::easing::outBounce,
+                           .to = {.xScale = 1, .yScale = 0.9},
+                           .onComplete = [&app] {
+                               if (app.slideSound) app.runtime.audio().play(*app.slideSound);  // any free channel
+                           }});
 
         auto splash = splash_;
         goawayTimer_ = rt.timer(2000, [&rt, splash] {
-            eng::TweenSpec shrink;
-            shrink.time = 1000;
-            shrink.easing = eng::easing::outBounce;
-            shrink.to.xScale = 0.1;
-            shrink.to.yScale = 0.1;
-            shrink.to.alpha = 0;
-            rt.tween(splash, shrink);
+            rt.tween(splash,
+                     {.time = 1000, .easing = eng::easing::outBounce, .to = {.xScale = 0.1, .yScale = 0.1, .alpha = 0}});
         });
 
-        eng::BurstSpec water;
-        water.look = "water";
-        water.x = eng::contentCenterX;
-        water.y = eng::contentCenterY;
-        water.count = 16;
-        water.angleFrom = 0;
-        water.angleTo = 360;
-        water.angleStep = 92;
-        water.gravity = false;
-        auto burst = eng::newBurst(rt, water);
+        auto burst = eng::newBurst(rt, {.look = "water",
+                                        .x = eng::contentCenterX,
+                                        .y = eng::contentCenterY,
+                                        .count = 16,
+                                        .angleFrom = 0,
+                                        .angleTo = 360,
+                                        .angleStep = 92,
+                                        .gravity = false});
         startfetti_ = rt.timer(400, [burst] { burst->start(); });
         rt.timer(2000, [burst] { burst->stop(); });
         handOver_ = rt.timer(3000, [&rt] { rt.scenes().gotoScene("level1"); });
