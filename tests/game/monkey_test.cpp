@@ -3,7 +3,6 @@
 // BVT_MONKEY_FRAMES sets the frames per seed (the CI run is short; the long run is done by hand).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -106,8 +105,6 @@ TEST_P(MonkeyRun, NeverCrashesAndKeepsTheProfileValid) {
     for (int i = 0; i < frames; ++i) {
         monkey.step();
         levelFrames += g.rt->scenes().currentName() == "level1";
-        if (std::getenv("BVT_MONKEY_TRACE") && i % 300 == 0)
-            std::printf("%d %s %d\n", i, g.rt->scenes().currentName().c_str(), int(g.rt->now()));
         auto text = docs.readText("player");
         if (!text) continue;
         if (*text == last) continue;
