@@ -87,6 +87,17 @@ BENCHMARK(BM_LevelFrameDuringShot)->Unit(benchmark::kMicrosecond);
 
 constexpr float metres(double contentUnits) { return static_cast<float>(contentUnits / eng::pixelsPerMeter); }
 
+// The one fixture of a body, with the same material values the game's bodies get.
+b2Body* withFixture(b2Body* body, const b2Shape& shape, double density, double friction, double bounce) {
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = static_cast<float>(density);
+    fd.friction = static_cast<float>(friction);
+    fd.restitution = static_cast<float>(bounce);
+    body->CreateFixture(&fd);
+    return body;
+}
+
 b2Body* addBox(b2World& world, b2BodyType type, double x, double y, const std::array<level::Corner, 4>& corners,
                double density, double friction, double bounce) {
     b2BodyDef bd;
@@ -97,13 +108,7 @@ b2Body* addBox(b2World& world, b2BodyType type, double x, double y, const std::a
     for (int i = 0; i < 4; ++i) points[i].Set(metres(corners[static_cast<std::size_t>(i)].x), metres(corners[static_cast<std::size_t>(i)].y));
     b2PolygonShape shape;
     shape.Set(points, 4);
-    b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.density = static_cast<float>(density);
-    fd.friction = static_cast<float>(friction);
-    fd.restitution = static_cast<float>(bounce);
-    body->CreateFixture(&fd);
-    return body;
+    return withFixture(body, shape, density, friction, bounce);
 }
 
 b2Body* addCircle(b2World& world, b2BodyType type, double x, double y, double radius, double density,
@@ -114,13 +119,7 @@ b2Body* addCircle(b2World& world, b2BodyType type, double x, double y, double ra
     b2Body* body = world.CreateBody(&bd);
     b2CircleShape shape;
     shape.m_radius = metres(radius);
-    b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.density = static_cast<float>(density);
-    fd.friction = static_cast<float>(friction);
-    fd.restitution = static_cast<float>(bounce);
-    body->CreateFixture(&fd);
-    return body;
+    return withFixture(body, shape, density, friction, bounce);
 }
 
 // The ground, the layout's pieces and the projectile leaving the slingshot with the velocity
