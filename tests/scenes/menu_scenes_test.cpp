@@ -174,7 +174,16 @@ TEST(LevelGrid, OpensOnTheClockIgnoresEarlyTapsAndClosesAndReopens) {
 
     g.runUntil(opened + 401);
     EXPECT_TRUE(m.Button->isVisible());
-    g.runFor(200);
+    // It grows from 0.5 to 2 in 200 ms with quadratic ease-in: 0.5 + 1.5 p^2 at a fraction p.
+    const int64_t shown = g.rt->now();
+    EXPECT_DOUBLE_EQ(m.Button->xScale(), 0.5);
+    g.runUntil(shown + 100);
+    const double p = static_cast<double>(g.rt->now() - shown) / 200;
+    ASSERT_GT(p, 0.4);
+    ASSERT_LT(p, 0.6);
+    EXPECT_NEAR(m.Button->xScale(), 0.5 + 1.5 * p * p, 1e-9);
+    EXPECT_NEAR(m.Button->yScale(), 0.5 + 1.5 * p * p, 1e-9);
+    g.runUntil(shown + 200);
     EXPECT_DOUBLE_EQ(m.Button->xScale(), 2);
     g.tap(eggX(2), eggY(2));  // a locked egg
     EXPECT_FALSE(g.rt->console().contains("going to level"));
