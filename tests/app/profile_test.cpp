@@ -1,5 +1,6 @@
 // The profile file "player" at start-up: used, repaired or replaced by the default profile.
 #include <cmath>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,14 @@ struct ProfileCase {
     bool used;                        // the stored profile was kept (else the default replaced it)
     double volume;                    // the master volume set at start-up
     int64_t level3HighScore;          // what player.levels shows for level 3 afterwards
+    int currentLevel;                 // what player.currentLevel shows afterwards
 };
 
-std::string profileText(const std::string& version, const std::string& volume, const std::string& levels) {
-    return R"({"soundVolume":)" + volume + R"(,"currentLevel":7,"levels":)" + levels + R"(,"version":)" + version + "}";
+// A profile whose currentLevel member holds `currentLevel` as JSON text; left out when empty.
+std::string profileText(const std::string& version, const std::string& volume, const std::string& levels,
+                        const std::string& currentLevel = "7") {
+    const std::string member = currentLevel.empty() ? "" : R"("currentLevel":)" + currentLevel + ",";
+    return R"({"soundVolume":)" + volume + "," + member + R"("levels":)" + levels + R"(,"version":)" + version + "}";
 }
 
 std::string fullLevels() {
@@ -32,19 +37,27 @@ std::string fullLevels() {
 }
 
 const ProfileCase profileCases[] = {
-    {"missing", std::nullopt, false, 1, 0},
-    {"invalid_json", std::string("{\"version\":4,"), false, 1, 0},
-    {"empty_object", std::string("{}"), false, 1, 0},
-    {"number_four", std::string("4"), false, 1, 0},
-    {"version_3", profileText("3", "0.3", fullLevels()), false, 1, 0},
-    {"version_text_4", profileText("\"4\"", "0.3", fullLevels()), false, 1, 0},
-    {"version_4_point_0", profileText("4.0", "0.5", fullLevels()), true, 0.5, 123456},
-    {"valid_quiet", profileText("4", "0.3", fullLevels()), true, 0.3, 123456},
+    {"missing", std::nullopt, false, 1, 0, 1},
+    {"invalid_json", std::string("{\"version\":4,"), false, 1, 0, 1},
+    {"empty_object", std::string("{}"), false, 1, 0, 1},
+    {"number_four", std::string("4"), false, 1, 0, 1},
+    {"version_3", profileText("3", "0.3", fullLevels()), false, 1, 0, 1},
+    {"version_text_4", profileText("\"4\"", "0.3", fullLevels()), false, 1, 0, 1},
+    {"version_4_point_0", profileText("4.0", "0.5", fullLevels()), true, 0.5, 123456, 7},
+    {"valid_quiet", profileText("4", "0.3", fullLevels()), true, 0.3, 123456, 7},
     {"short_levels_loud", profileText("4", "7", R"([{"attempts":1,"highScore":5},{"attempts":0,"highScore":0},)"
                                                 R"({"attempts":3,"highScore":200000}])"),
-     true, 1, 200000},
-    {"ill_typed_members", profileText("4", "\"loud\"", R"({"attempts":1})"), true, 1, 0},
+     true, 1, 200000, 7},
+    {"ill_typed_members", profileText("4", "\"loud\"", R"({"attempts":1})"), true, 1, 0, 7},
+    // A used profile without a usable currentLevel starts from level 1, the default.
+    {"current_level_missing", profileText("4", "0.3", fullLevels(), ""), true, 0.3, 123456, 1},
+    {"current_level_text", profileText("4", "0.3", fullLevels(), "\"7\""), true, 0.3, 123456, 1},
+    {"current_level_fraction", profileText("4", "0.3", fullLevels(), "7.5"), true, 0.3, 123456, 1},
+    {"current_level_null", profileText("4", "0.3", fullLevels(), "null"), true, 0.3, 123456, 1},
+    {"current_level_7_point_0", profileText("4", "0.3", fullLevels(), "7.0"), true, 0.3, 123456, 7},
 };
+
+void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileLoad : public testing::TestWithParam<ProfileCase> {};
 
@@ -57,7 +70,7 @@ TEST_P(ProfileLoad, UsesAVersion4ProfileAndReplacesAnyOther) {
     const app::Player& player = g.app->player;
     EXPECT_EQ(player.version, 4);
     EXPECT_EQ(player.levels[2].highScore, c.level3HighScore);
-    EXPECT_EQ(player.currentLevel, c.used ? 7 : 1);
+    EXPECT_EQ(player.currentLevel, c.currentLevel);
     EXPECT_DOUBLE_EQ(g.rt->audio().masterVolume(), c.volume);
     ASSERT_FALSE(g.rt->audio().volumeChanges().empty());
     EXPECT_DOUBLE_EQ(g.rt->audio().volumeChanges().back().asked, c.volume);

@@ -96,6 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                    .prop = {.velocityStart = 0, .fadeOutSpeed = -2, .fadeOutDelay = 150},
                    .steps = concat({{.ms = 130, .alpha = 1}, {.ms = 20, .alpha = 1}, {.ms = 10, .alpha = 0.98}},
                                    concat(after(23, 20, {.ms = 20, .alpha = 0.02}), {{.ms = 20, .gone = true}}))},
+        // The cut-off is an alpha below 0.001: -0.01 in a 20 ms frame leaves 0.005, which lives on;
+        // -0.0045 in a 9 ms frame leaves 0.0005, which is gone.
+        MotionCase{.name = "livesAtFiveThousandthsAndGoesBelowAThousandth",
+                   .prop = {.velocityStart = 0, .alphaStart = 0.015, .fadeOutSpeed = -0.5, .fadeOutDelay = 0},
+                   .steps = {{.ms = 20, .alpha = 0.005}, {.ms = 9, .gone = true}}},
         // 0.09 to go at 0.01 a frame: 1 after 180 ms, held there until the fade-out time.
         MotionCase{.name = "fadesInToOne",
                    .prop = {.velocityStart = 0, .alphaStart = 0.91, .fadeInSpeed = 0.5},

@@ -86,8 +86,41 @@ TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
         EXPECT_NEAR(curves[i](0), 0, 1e-3) << "curve " << i;
         EXPECT_NEAR(curves[i](1), 1, 1e-9) << "curve " << i;
     }
-    EXPECT_NEAR(eng::easing::inOutQuad(0.5), 0.5, 1e-12);
-    EXPECT_GT(eng::easing::outBack(0.8), 1.0);  // back overshoots
+}
+
+// Every curve at a quarter, half and three quarters of its time, worked out from the standard
+// closed forms: expo is 2^(10(p - 1)), elastic has period 0.3 (0.45 in-out), back overshoots with
+// s = 1.70158 (times 1.525 in-out), bounce is the 7.5625 / 2.75 parabola chain.
+TEST(Easing, EveryCurvePassesItsClosedFormMidCurve) {
+    struct Case {
+        const char* name;
+        eng::Easing curve;
+        double at[3];  // at p = 0.25, 0.5, 0.75
+    };
+    const Case cases[] = {
+        {"linear", eng::easing::linear, {0.25, 0.5, 0.75}},
+        {"inQuad", eng::easing::inQuad, {0.0625, 0.25, 0.5625}},
+        {"outQuad", eng::easing::outQuad, {0.4375, 0.75, 0.9375}},
+        {"inOutQuad", eng::easing::inOutQuad, {0.125, 0.5, 0.875}},
+        {"inExpo", eng::easing::inExpo, {0.00552427172802, 0.03125, 0.176776695297}},
+        {"outExpo", eng::easing::outExpo, {0.823223304703, 0.96875, 0.994475728272}},
+        {"inOutExpo", eng::easing::inOutExpo, {0.015625, 0.5, 0.984375}},
+        {"inBounce", eng::easing::inBounce, {0.02734375, 0.234375, 0.52734375}},
+        {"outBounce", eng::easing::outBounce, {0.47265625, 0.765625, 0.97265625}},
+        {"inOutBounce", eng::easing::inOutBounce, {0.1171875, 0.5, 0.8828125}},
+        {"inElastic", eng::easing::inElastic, {-0.00552427172802, -0.015625, 0.0883883476483}},
+        {"outElastic", eng::easing::outElastic, {0.911611652352, 1.015625, 1.00552427173}},
+        {"inOutElastic", eng::easing::inOutElastic, {0.0119694444237, 0.5, 0.988030555576}},
+        {"inBack", eng::easing::inBack, {-0.0641365625, -0.0876975, 0.1825903125}},
+        {"outBack", eng::easing::outBack, {0.8174096875, 1.0876975, 1.0641365625}},
+        {"inOutBack", eng::easing::inOutBack, {-0.09968184375, 0.5, 1.09968184375}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            const double p = 0.25 * (i + 1);
+            EXPECT_NEAR(c.curve(p), c.at[i], 1e-9) << c.name << " at " << p;
+        }
+    }
 }
 
 std::shared_ptr<eng::RectShape> rect() { return std::make_shared<eng::RectShape>(10, 10); }
@@ -104,8 +137,13 @@ TEST(Tweens, EndValuesAreExactAndCallbacksRunOnce) {
     spec.to.alpha = 0.25;
     spec.onComplete = [&] { ++done; };
     tweens.start(0, node, spec, 0);
+    // Between start and end the values follow the curve: out-elastic is 0.911611652352 at a
+    // quarter of the time and overshoots to 1.015625 at half of it.
+    tweens.advance(25);
+    EXPECT_NEAR(node->x(), 10 + 100 * 0.911611652352, 1e-9);
     tweens.advance(50);
-    EXPECT_NE(node->x(), 110);
+    EXPECT_NEAR(node->x(), 10 + 100 * 1.015625, 1e-9);
+    EXPECT_NEAR(node->alpha(), 1 - 0.75 * 1.015625, 1e-9);
     EXPECT_EQ(node->y(), 20);  // untouched property
     tweens.advance(100);
     EXPECT_EQ(node->x(), 110);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/button.h"
+#include "engine/screenshot_probe.h"
 #include "level_fixture.h"
 
 namespace leveltest {
@@ -316,20 +317,42 @@ TEST_F(FrameTest, FromTheGridLevelOnePlaysASwipeAndAFollowedShot) {
 
 // ---- pictures ----
 
-TEST_F(FrameTest, ScreenshotsOfTheSlingshotAndTheStructureSide) {
+// What the player sees of the ground, in colours of the placeholder art: each tile's earth runs
+// from (0.58, 0.38, 0.2) at its 36th pixel row to (0.34, 0.2, 0.1) at its foot, row 188, and its
+// grass from (0.5, 0.82, 0.3) at row 20 to (0.25, 0.55, 0.16) at row 56. A tile's top row lies at
+// world y 640, so world y 725 shows earth (128, 82, 43), world y 686 grass (81, 159, 51) and
+// world y 684 grass (85, 163, 53). The probes sit where the art has no stone or bone.
+TEST_F(FrameTest, ScreenshotsShowTheGroundOnBothSides) {
+    const std::filesystem::path dir = shot_test::shotsDir(docs());
+    const shot_test::Colour earth{128, 82, 43}, grass{81, 159, 51}, upperGrass{85, 163, 53};
+    // A probe of world point (x, y), wherever the camera shows it.
+    auto ground = [this](const char* what, double x, double y, shot_test::Colour want) {
+        const eng::Vec2 at = worldToContent(x, y);
+        return shot_test::Probe{what, at.x, at.y, want};
+    };
+
     enterLevelArmed(1);
     runMs(300);
-    EXPECT_TRUE(screenshot("/tmp/shots/level1-at-rest.png"));
+    ASSERT_TRUE(screenshot(dir / "level1-at-rest.png"));
+    shot_test::expectShows(dir / "level1-at-rest.png",
+                           {ground("first tile's earth", 330, 725, earth), ground("first tile's grass", 330, 686, grass),
+                            ground("second tile's earth", 900, 725, earth)});
+
     touch(TouchPhase::began, 900, 300);
     touch(TouchPhase::moved, 500, 300);
     touch(TouchPhase::ended, 400, 300);
     runMs(400);
     ASSERT_EQ(lvl().cameraSide, level::CameraSide::right);
-    EXPECT_TRUE(screenshot("/tmp/shots/level1-structure-side.png"));
+    ASSERT_TRUE(screenshot(dir / "level1-structure-side.png"));
+    // Zoomed to 1.1, the bottom of the screen shows the grass of the second and third tiles.
+    shot_test::expectShows(dir / "level1-structure-side.png", {ground("second tile's grass", 900, 684, upperGrass),
+                                                               ground("third tile's grass", 1600, 684, upperGrass)});
+
     leaveScene();
     enterLevelArmed(9);
-    EXPECT_TRUE(screenshot("/tmp/shots/level9-at-rest.png"));
-    EXPECT_GT(std::filesystem::file_size("/tmp/shots/level1-at-rest.png"), 1000u);
+    ASSERT_TRUE(screenshot(dir / "level9-at-rest.png"));
+    shot_test::expectShows(dir / "level9-at-rest.png",
+                           {ground("first tile's earth", 330, 725, earth), ground("second tile's grass", 900, 686, grass)});
 }
 
 }  // namespace

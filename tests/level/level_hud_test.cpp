@@ -1,11 +1,11 @@
 // HUD, pause and suspend: the HUD's layout, pause and resume with the shade, the quit alert,
 // the pause on an application suspend in each state, and the notification on exit.
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/alerts.h"
 #include "engine/platform_services.h"
+#include "engine/screenshot_probe.h"
 #include "level_fixture.h"
 
 namespace leveltest {
@@ -51,10 +51,6 @@ public:
             EXPECT_EQ(kids[kids.size() - 1], l().pauseButton);
             EXPECT_EQ(kids[kids.size() - 2], l().pauseMenuButton);
         }
-    }
-    std::filesystem::path shotsDir() const {
-        const char* dir = std::getenv("BVT_SHOTS_DIR");
-        return dir ? std::filesystem::path(dir) : docs() / "shots";
     }
 };
 
@@ -273,18 +269,42 @@ TEST_F(HudTest, ExitSchedulesOneNotificationWithoutATime) {
     EXPECT_EQ(rt.platform().notifications().size(), 1u);
 }
 
-TEST_F(HudTest, ScreenshotsOfPlayAndPause) {
+// What the player sees of the pause controls, in colours of the placeholder art. A button's
+// face is its colour in a vertical gradient from 1.25 to 0.8 times it; 60 % of the way down that
+// is (220, 137, 30) for the pause button's orange (0.97, 0.55, 0.12) and (62, 137, 212) for the
+// menu button's blue (0.25, 0.55, 0.9). Level 2's sky runs from (0.33, 0.6, 0.92) at the top of
+// its picture, content y -150, to (0.8, 0.92, 1) at its horizon 820 units lower; the shade, black
+// at alpha 0.5, halves it.
+TEST_F(HudTest, ScreenshotsShowThePauseControlsAndTheShade) {
+    using shot_test::Probe;
+    // Both buttons: 44-pixel images at scale 2, so 88 content units for the 100-unit frame.
+    const shot_test::Placed pause{-81, 46, 88, 88, 100, 100}, menu{-80, 298, 88, 88, 100, 100};
+    const Probe pauseFace = pause.probe("pause button face", 15, 60, {220, 137, 30});
+    const Probe pauseBar = pause.probe("pause button's left bar", 38, 50, {255, 255, 255});
+    const Probe menuFace = menu.probe("pause-menu button face", 15, 60, {62, 137, 212});
+    const Probe menuPlaceEmpty = menu.probe("sky where the pause-menu button shows", 15, 60, {151, 198, 246});
+    const Probe marginSky{"sky in the margin", -80, 200, {135, 188, 243}};
+    const Probe marginSkyShaded{"shaded sky in the margin", -80, 200, {67, 94, 122}};
+    const Probe suspendShade{"sky under the suspend shade", 300, 130, {63, 90, 121}};
+    const std::filesystem::path dir = shot_test::shotsDir(docs());
+
     enterLevelArmed(plainLevel);
     lvl().setScore(12345);
     runMs(700);
-    EXPECT_TRUE(screenshot(shotsDir() / "hud_in_play.png"));
+    ASSERT_TRUE(screenshot(dir / "hud_in_play.png"));
+    shot_test::expectShows(dir / "hud_in_play.png", {pauseFace, pauseBar, marginSky, menuPlaceEmpty});
+
     pressPause();
-    EXPECT_TRUE(screenshot(shotsDir() / "hud_paused.png"));
+    ASSERT_TRUE(screenshot(dir / "hud_paused.png"));
+    shot_test::expectShows(dir / "hud_paused.png", {pauseFace, pauseBar, menuFace, marginSkyShaded});
+
     leaveScene();
     enterLevelArmed(plainLevel);
     system(eng::SystemEventType::applicationSuspend);
     system(eng::SystemEventType::applicationResume);
-    EXPECT_TRUE(screenshot(shotsDir() / "hud_suspended.png"));
+    ASSERT_TRUE(screenshot(dir / "hud_suspended.png"));
+    // The suspend shade covers the top left, 768 by 320 about the origin, and not the margin below.
+    shot_test::expectShows(dir / "hud_suspended.png", {pauseFace, menuFace, suspendShade, marginSky});
 }
 
 }  // namespace

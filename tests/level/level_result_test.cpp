@@ -1,6 +1,5 @@
 // The result screen: stars and fanfares by the final score, the profile on a win, the best-score
 // file, the rate prompt, the layout and the buttons.
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -12,6 +11,7 @@
 #include "engine/alerts.h"
 #include "engine/documents.h"
 #include "engine/platform_services.h"
+#include "engine/screenshot_probe.h"
 #include "level_fixture.h"
 
 namespace leveltest {
@@ -41,10 +41,6 @@ public:
         return n;
     }
     std::string bestScoreFile() { return rt.documents().readText("level1.data").value_or("<none>"); }
-    std::filesystem::path shotsDir() const {
-        const char* dir = std::getenv("BVT_SHOTS_DIR");
-        return dir ? std::filesystem::path(dir) : docs() / "shots";
-    }
     int64_t opened = 0;
 };
 
@@ -379,14 +375,38 @@ TEST_F(ResultTest, FacebookButtonOnlyTaps) {
     EXPECT_EQ(playsOf("tapsound.ogg"), 1u);
 }
 
-TEST_F(ResultTest, ScreenshotsOfWinAndLoss) {
+// What the player sees of the result screen, in colours of the placeholder art. The banner's
+// panel is its ribbon colour in a vertical gradient from 1.2 to 0.85 times it over the picture's
+// 404 pixels; a quarter of the way down (pixel row 100) that is (243, 170, 34) for the win's
+// orange (0.95, 0.6, 0.12) and (128, 128, 165) for the loss's grey (0.45, 0.45, 0.58). A big
+// star, drawn at 0.8 times its 134 pixels, shows its radial gradient from (1, 0.97, 0.6) to
+// (1, 0.7, 0.1) at 20 % of the way 4 units below its centre: (255, 234, 127). Outside the banner the black overlay at alpha 0.65 leaves 35 % of the day
+// sky, (135, 188, 243) at y 200, and the margin beyond the overlay keeps it whole.
+TEST_F(ResultTest, ScreenshotsShowTheBannerTheStarsAndTheOverlay) {
+    using shot_test::Probe;
+    // The 970 x 404 banner at (cx, cy + 5), grown to x scale 1.1 and y scale 1.
+    const shot_test::Placed banner{cx, cy + 5, 970 * 1.1, 404, 970, 404};
+    const Probe overlay{"sky under the overlay", -50, 200, {47, 66, 85}};
+    const Probe beyondOverlay{"sky beyond the overlay", -150, 200, {135, 188, 243}};
+    const Probe thirdStar{"third star", cx + 320, cy - 101, {255, 234, 127}};
+    const std::filesystem::path dir = shot_test::shotsDir(docs());
+
     open("yes", 300000, 1);
     runUntil(opened + 4000);
-    EXPECT_TRUE(screenshot(shotsDir() / "result_win.png"));
+    ASSERT_TRUE(screenshot(dir / "result_win.png"));
+    shot_test::expectShows(dir / "result_win.png",
+                           {banner.probe("win banner", 200, 100, {243, 170, 34}), thirdStar,
+                            {"first star", cx + 60, cy - 101, {255, 234, 127}}, overlay, beyondOverlay});
+
     leaveScene();
     open("no", 4500);
     runUntil(opened + 1500);
-    EXPECT_TRUE(screenshot(shotsDir() / "result_loss.png"));
+    ASSERT_TRUE(screenshot(dir / "result_loss.png"));
+    // No star: the banner shows where the third one would stand.
+    shot_test::expectShows(dir / "result_loss.png",
+                           {banner.probe("lose banner", 200, 100, {128, 128, 165}),
+                            banner.probe("lose banner without stars", 776, 96, {128, 128, 165}), overlay,
+                            beyondOverlay});
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "level/level_records.h"
@@ -171,6 +173,71 @@ TEST(LevelStyles, DesignsOnlyInStatementsHold) {
     }
 }
 
+// Pieces typed from the level descriptions: the first, one inside and the last of every style,
+// and level 7's low plank, the one piece with another friction. A monster's breakable flag is
+// not looked at: a monster always takes the monster rule.
+struct TypedPiece {
+    int style;
+    std::size_t number;  // 1 is the first piece created
+    PieceKind kind;
+    double x;
+    double y;
+    std::optional<bool> breakable;  // empty for a monster
+    double friction = 0.5;
+};
+
+TEST(LevelStyles, PiecesMatchTheLevelDescriptions) {
+    using enum PieceKind;
+    const TypedPiece cases[] = {
+        {1, 1, verticalWood, 523, 640, true},        {1, 6, ball, 871, 640, true},
+        {1, 11, monster, 530, 470, {}},              {2, 1, verticalWood, 583, 590, true},
+        {2, 9, horizontalWood, 1080, 470, false},    {2, 18, monster2, 720, 640, {}},
+        {3, 1, verticalWood, 623, 640, false},       {3, 2, verticalWood, 723, 640, true},
+        {3, 22, monster, 400, 670, {}},              {4, 1, verticalWood, 603, 640, true},
+        {4, 10, horizontalWood, 403, 470, true},     {4, 20, monster2, 664, 670, {}},
+        {5, 1, verticalWood, 623, 640, true},        {5, 10, horizontalWood, 800, 510, true},
+        {5, 19, monster, 400, 670, {}},              {6, 1, verticalWood, 623, 640, true},
+        {6, 9, verticalWood, 913, 440, false},       {6, 24, monster, 400, 670, {}},
+        {7, 1, verticalWood, 623, 640, false},       {7, 13, horizontalWood, 800, 510, true},
+        {7, 15, horizontalWood, 170, 590, true, 11.5}, {7, 25, monster, 400, 670, {}},
+        {8, 1, verticalWood, 603, 640, true},        {8, 9, verticalStone, 143, 640, true},
+        {8, 22, monster2, 664, 670, {}},             {9, 1, verticalWood, 603, 665, true},
+        {9, 13, horizontalWood, 420, 490, true},     {9, 26, monster2, 630, 280, {}},
+        {10, 1, verticalWood, 623, 665, false},      {10, 11, horizontalWood, 300, 510, true},
+        {10, 21, monster, 400, 670, {}},             {11, 1, verticalWood, 623, 665, false},
+        {11, 9, horizontalWood, 604, 510, false},    {11, 18, monster, 400, 670, {}},
+        {12, 1, verticalWood, 623, 665, true},       {12, 9, horizontalWood, 800, 510, false},
+        {12, 17, monster, 400, 670, {}},             {13, 1, verticalWood, 623, 665, false},
+        {13, 9, horizontalWood, 800, 510, false},    {13, 17, monster, 400, 670, {}},
+        {14, 1, verticalWood, 623, 615, false},      {14, 9, horizontalWood, 800, 460, false},
+        {14, 17, monster, 400, 620, {}},             {15, 1, verticalWood, 623, 615, false},
+        {15, 16, monster2, 680, 620, {}},            {15, 17, monster, 400, 620, {}},
+        {16, 1, verticalWood, 623, 615, false},      {16, 5, verticalStone, 913, 615, false},
+        {16, 17, monster, 400, 620, {}},             {17, 1, verticalWood, 623, 615, false},
+        {17, 11, tombstone, 736, 328, false},        {17, 17, monster, 400, 620, {}},
+        {18, 1, verticalWood, 623, 615, false},      {18, 8, horizontalWood, 624, 460, false},
+        {18, 17, monster, 400, 620, {}},             {19, 1, verticalWood, 623, 615, false},
+        {19, 14, monster, 736, 320, {}},             {19, 17, monster, 400, 620, {}},
+    };
+    std::set<int> stylesSeen;
+    for (const TypedPiece& c : cases) {
+        SCOPED_TRACE("story" + std::to_string(c.style) + " piece " + std::to_string(c.number));
+        stylesSeen.insert(c.style);
+        const LevelStyle* style = findLevelStyle("story" + std::to_string(c.style));
+        ASSERT_NE(style, nullptr);
+        ASSERT_LE(c.number, style->layout.pieces.size());
+        const PieceSpec& piece = style->layout.pieces[c.number - 1];
+        EXPECT_EQ(piece.kind, c.kind);
+        EXPECT_EQ(piece.x, c.x);
+        EXPECT_EQ(piece.y, c.y);
+        if (c.breakable) {
+            EXPECT_EQ(piece.breakable, *c.breakable);
+        }
+        EXPECT_EQ(piece.friction, c.friction);
+    }
+    EXPECT_EQ(stylesSeen.size(), 19u);
+}
+
 TEST(LevelStyles, OnlyTheLowPlankOfLevelSevenHasAnotherFriction) {
     struct Grip {
         int style;
@@ -250,40 +317,49 @@ TEST(LevelStyles, LevelFourteenIsLevelThirteenFiftyHigher) {
     }
 }
 
+// Every field of a record as one comparable value, texts compared as text. The bindings name
+// every field, so a field added to StyleTuning or LevelLayout stops this file from compiling
+// until it is compared here too.
+auto tuningFields(const StyleTuning& t) {
+    const auto& [backgroundImages, thirdGroundX, sparkPreset, sparkCount, projectileRadius, projectileDamping,
+                 breakForce, dragClampX, swipeBackX, followLimitX, drawMode, firstRoundDelay, groundHitPoofDelay,
+                 ratePromptTest, restartLevel, nextLevel, starFadeOutDelay, tutorialFinger, keyHandler,
+                 launchSoundChannel] = t;
+    return std::tuple{std::string_view(backgroundImages[0]), std::string_view(backgroundImages[1]),
+                      thirdGroundX, std::string_view(sparkPreset), sparkCount, projectileRadius,
+                      projectileDamping, breakForce, dragClampX, swipeBackX, followLimitX,
+                      std::string_view(drawMode), firstRoundDelay, groundHitPoofDelay,
+                      static_cast<int>(ratePromptTest), restartLevel, nextLevel, starFadeOutDelay,
+                      tutorialFinger, keyHandler, launchSoundChannel};
+}
+
+auto layoutFields(const LevelLayout& l) {
+    const auto& [bestScoreStem, monsterCount, position, xShape, yShape, pieces] = l;
+    return std::tuple{std::string_view(bestScoreStem), monsterCount, position, xShape, yShape,
+                      static_cast<const void*>(pieces.data()), pieces.size()};
+}
+
 // Levels 15 to 19 share one tuning that differs from level 14's only in the rate prompt test
 // and the two level numbers, and they are built from level 14's very pieces.
 TEST(LevelStyles, LevelsFifteenToNineteenReuseLevelFourteen) {
-    const StyleTuning& base = story14.tuning;
-    for (const LevelStyle* style : {&story15, &story16, &story17, &story18, &story19}) {
+    for (const StyleCase& c : styleCases) {
+        if (c.number < 15) {
+            continue;
+        }
+        const LevelStyle* style = c.style;
         SCOPED_TRACE(style->name);
-        EXPECT_EQ(style->layout.pieces.data(), story14.layout.pieces.data());
-        EXPECT_EQ(style->layout.pieces.size(), story14.layout.pieces.size());
+        StyleTuning expected = story14.tuning;
+        expected.ratePromptTest = RatePromptTest::atMost;
+        expected.restartLevel = c.number;
+        expected.nextLevel = c.number + 1;
+        EXPECT_EQ(tuningFields(style->tuning), tuningFields(expected));
+        EXPECT_EQ(layoutFields(style->layout), layoutFields(story14.layout));
         EXPECT_EQ(style->layout.pieces.data(), styles::story14Pieces.data());
-
-        const StyleTuning& t = style->tuning;
-        EXPECT_EQ(t.ratePromptTest, RatePromptTest::atMost);
-        EXPECT_STREQ(t.backgroundImages[0], base.backgroundImages[0]);
-        EXPECT_STREQ(t.backgroundImages[1], base.backgroundImages[1]);
-        EXPECT_EQ(t.thirdGroundX, base.thirdGroundX);
-        EXPECT_STREQ(t.sparkPreset, base.sparkPreset);
-        EXPECT_EQ(t.sparkCount, base.sparkCount);
-        EXPECT_EQ(t.projectileRadius, base.projectileRadius);
-        EXPECT_EQ(t.projectileDamping, base.projectileDamping);
-        EXPECT_EQ(t.breakForce, base.breakForce);
-        EXPECT_EQ(t.dragClampX, base.dragClampX);
-        EXPECT_EQ(t.swipeBackX, base.swipeBackX);
-        EXPECT_EQ(t.followLimitX, base.followLimitX);
-        EXPECT_STREQ(t.drawMode, base.drawMode);
-        EXPECT_EQ(t.firstRoundDelay, base.firstRoundDelay);
-        EXPECT_EQ(t.groundHitPoofDelay, base.groundHitPoofDelay);
-        EXPECT_EQ(t.starFadeOutDelay, base.starFadeOutDelay);
-        EXPECT_EQ(t.tutorialFinger, base.tutorialFinger);
-        EXPECT_EQ(t.keyHandler, base.keyHandler);
-        EXPECT_EQ(t.launchSoundChannel, base.launchSoundChannel);
     }
 }
 
-// The shown image sizes with every style's xShape -10 and yShape 30, as the kind table states.
+// The kind table as the level records describe it: shown image sizes with every style's xShape
+// -10 and yShape 30, and each body's corners in order around the piece's centre.
 struct KindCase {
     PieceKind kind;
     const char* image;
@@ -292,7 +368,7 @@ struct KindCase {
     const char* myName;
     double density;
     double bounce;
-    const std::array<Corner, 4>* box;  // nullptr for the ball's circle
+    std::array<Corner, 4> box;  // unused for the ball's circle
     double circleRadius;
     bool monster;
 };
@@ -300,14 +376,17 @@ struct KindCase {
 TEST(PieceKinds, GiveImageTagMaterialAndBodyOfEachKind) {
     using enum PieceKind;
     const KindCase cases[] = {
-        {verticalWood, "vertical-wood.png", 54, 190, "wood", 1, 0, &verticalWoodShape, 0, false},
-        {horizontalWood, "horizontal-wood.png", 188, 64, "wood", 1, 0, &horizontalWoodShape, 0,
-         false},
-        {verticalStone, "vertical-stone.png", 94, 144, "stone", 1, 0, &stoneShape, 0, false},
-        {tombstone, "tombstone.png", 68, 96, "tomb", 1, 0, &tombShape, 0, false},
-        {ball, "ball.png", 64, 64, "wood", 0.6, 0.5, nullptr, 33, false},
-        {monster, "monster.png", 56, 70, "monster", 1, 0, &monsterShape, 0, true},
-        {monster2, "monster2.png", 56, 70, "monster", 1, 0, &monsterShape, 0, true},
+        {verticalWood, "vertical-wood.png", 54, 190, "wood", 1, 0, {{{-26, -98}, {26, -98}, {26, 98}, {-26, 98}}},
+         0, false},
+        {horizontalWood, "horizontal-wood.png", 188, 64, "wood", 1, 0,
+         {{{-98, -26}, {98, -26}, {98, 26}, {-98, 26}}}, 0, false},
+        {verticalStone, "vertical-stone.png", 94, 144, "stone", 1, 0, {{{-42, -66}, {42, -66}, {42, 66}, {-42, 66}}},
+         0, false},
+        {tombstone, "tombstone.png", 68, 96, "tomb", 1, 0, {{{-38, -51}, {38, -51}, {38, 51}, {-38, 51}}}, 0, false},
+        {ball, "ball.png", 64, 64, "wood", 0.6, 0.5, {}, 33, false},
+        {monster, "monster.png", 56, 70, "monster", 1, 0, {{{-22, -33}, {22, -33}, {22, 33}, {-22, 33}}}, 0, true},
+        {monster2, "monster2.png", 56, 70, "monster", 1, 0, {{{-22, -33}, {22, -33}, {22, 33}, {-22, 33}}}, 0,
+         true},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.image);
@@ -319,10 +398,10 @@ TEST(PieceKinds, GiveImageTagMaterialAndBodyOfEachKind) {
         EXPECT_EQ(info.density, c.density);
         EXPECT_EQ(info.bounce, c.bounce);
         EXPECT_EQ(info.circleRadius, c.circleRadius);
-        if (c.box != nullptr) {
+        if (c.circleRadius == 0) {
             for (std::size_t i = 0; i < 4; ++i) {
-                EXPECT_EQ(info.box[i].x, (*c.box)[i].x) << "corner " << i;
-                EXPECT_EQ(info.box[i].y, (*c.box)[i].y) << "corner " << i;
+                EXPECT_EQ(info.box[i].x, c.box[i].x) << "corner " << i;
+                EXPECT_EQ(info.box[i].y, c.box[i].y) << "corner " << i;
             }
         }
         EXPECT_EQ(isMonsterKind(c.kind), c.monster);

@@ -1,12 +1,11 @@
 // The road from start-up to the level: the loading scenes, the title screen and its grid, driven
 // on the virtual clock.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "app/player_profile.h"
 #include "app/shell_fixture.h"
 #include "engine/platform_services.h"
+#include "engine/screenshot_probe.h"
 #include "scenes/mainmenu.h"
 
 namespace {
@@ -174,7 +173,16 @@ TEST(LevelGrid, OpensOnTheClockIgnoresEarlyTapsAndClosesAndReopens) {
 
     g.runUntil(opened + 401);
     EXPECT_TRUE(m.Button->isVisible());
-    g.runFor(200);
+    // It grows from 0.5 to 2 in 200 ms with quadratic ease-in: 0.5 + 1.5 p^2 at a fraction p.
+    const int64_t shown = g.rt->now();
+    EXPECT_DOUBLE_EQ(m.Button->xScale(), 0.5);
+    g.runUntil(shown + 100);
+    const double p = static_cast<double>(g.rt->now() - shown) / 200;
+    ASSERT_GT(p, 0.4);
+    ASSERT_LT(p, 0.6);
+    EXPECT_NEAR(m.Button->xScale(), 0.5 + 1.5 * p * p, 1e-9);
+    EXPECT_NEAR(m.Button->yScale(), 0.5 + 1.5 * p * p, 1e-9);
+    g.runUntil(shown + 200);
     EXPECT_DOUBLE_EQ(m.Button->xScale(), 2);
     g.tap(eggX(2), eggY(2));  // a locked egg
     EXPECT_FALSE(g.rt->console().contains("going to level"));
@@ -293,20 +301,42 @@ TEST(TitleScreen, RateAndPromotionButtonsOpenTheirStorePages) {
     EXPECT_EQ(tap->channel, 1);
 }
 
-// Pictures of the loading screen, the title screen and the open grid, for a person to look at.
-TEST(Screenshots, LoadingTitleAndGrid) {
-    const char* dir = std::getenv("BVT_SHOTS_DIR");
-    shell_test::fs::path shots = dir && *dir ? dir : "/tmp/shots";
-    shell_test::fs::create_directories(shots);
+// What the player sees of the loading screen, the title screen and the open grid, in colours of
+// the placeholder art. The loading picture runs from (0.07, 0.08, 0.22) at its top to
+// (0.2, 0.14, 0.38) at its foot, 768 rows lower. A button's face is its colour in a vertical
+// gradient from 1.25 to 0.8 times it: halfway down, (78, 196, 65) for Play's green (0.3, 0.75,
+// 0.25) and (217, 65, 52) for Close's red (0.88, 0.25, 0.2). A locked egg's shell is grey
+// (0.62, 0.62, 0.65) in a gradient from 1.15 to 0.75 times it, (156, 156, 164) at frame row 30,
+// and its padlock gold (1, 0.82, 0.18).
+TEST(Screenshots, LoadingTitleAndGridShowTheirArt) {
+    using shot_test::Placed, shot_test::Probe;
     Game g;
+    const shell_test::fs::path dir = shot_test::shotsDir(g.docs);
+    shell_test::fs::create_directories(dir);
+    // Play: 150 pixels at scale 1.8; Close: 44 pixels at scale 2.5; eggs: 70 pixels at scale 2.
+    const Placed play{playX, playY, 270, 270, 100, 100}, close{closeX, closeY, 110, 110, 100, 100};
+    const Placed egg2{eggX(2), eggY(2), 140, 140, 70, 70}, egg21{eggX(21), eggY(21), 140, 140, 70, 70};
+    const shot_test::Colour shell{156, 156, 164}, padlock{255, 209, 46};
+
     g.app->start();
     g.runUntil(500);
-    EXPECT_TRUE(g.rt->screenshot(shots / "loading.png"));
+    ASSERT_TRUE(g.rt->screenshot(dir / "loading.png"));
+    shot_test::expectShows(dir / "loading.png", {Probe{"loading picture", 100, 100, {22, 22, 61}},
+                                                 Probe{"loading picture in the margin", -150, 700, {48, 34, 93}}});
+
     g.runUntil(3500);
-    EXPECT_TRUE(g.rt->screenshot(shots / "title.png"));
+    ASSERT_TRUE(g.rt->screenshot(dir / "title.png"));
+    shot_test::expectShows(dir / "title.png", {play.probe("Play button face", 20, 50, {78, 196, 65}),
+                                               play.probe("Play button's arrow", 50, 50, {255, 255, 255})});
+
     g.tap(playX, playY);
     g.runFor(700);
-    EXPECT_TRUE(g.rt->screenshot(shots / "grid.png"));
+    ASSERT_TRUE(g.rt->screenshot(dir / "grid.png"));
+    shot_test::expectShows(dir / "grid.png", {egg2.probe("level 2's locked egg", 50, 30, shell),
+                                              egg2.probe("level 2's padlock", 29, 50, padlock),
+                                              egg21.probe("level 21's locked egg", 50, 30, shell),
+                                              egg21.probe("level 21's padlock", 29, 50, padlock),
+                                              close.probe("Close button face", 20, 50, {217, 65, 52})});
 }
 
 }  // namespace
