@@ -25,11 +25,6 @@ int64_t parseBestScore(const std::string& text) {
     return value;
 }
 
-// The line the key listener prints for every key event.
-void printKeyLine(eng::Console& console, const eng::KeyEvent& event) {
-    console.line("'" + event.keyName + "' is " + eng::phaseName(event.phase));
-}
-
 }  // namespace
 
 std::unique_ptr<eng::Scene> makeLevel1Scene(app::App& app) { return std::make_unique<Level1>(app); }
@@ -82,12 +77,7 @@ eng::GroupPtr Level1::create() {
     if (style->tuning.keyHandler) {
         // Stays registered after the scene ends, so it must not refer to this build.
         eng::Console& console = rt.console();
-        rt.addKeyListener(
-            [&console](const eng::KeyEvent& event) {
-                printKeyLine(console, event);
-                return true;
-            },
-            true);
+        rt.addKeyListener([&console](const eng::KeyEvent& event) { return onKey(console, event); }, true);
     }
     startLevel();
     // 6.
@@ -167,8 +157,8 @@ std::string Level1::readDataFile(const std::string& name) {
 
 void Level1::disposeSounds() { rt.audio().stopAll(); }
 
-bool Level1::onKey(const eng::KeyEvent& event) {
-    printKeyLine(rt.console(), event);
+bool Level1::onKey(eng::Console& console, const eng::KeyEvent& event) {
+    console.line("'" + event.keyName + "' is " + eng::phaseName(event.phase));
     return true;
 }
 

@@ -60,7 +60,9 @@ public:
     void writeDataFile(const std::string& name, const std::string& text);
     std::string readDataFile(const std::string& name);
     void disposeSounds();
-    bool onKey(const eng::KeyEvent& event);
+    // The key listener of a style with `keyHandler`: prints the key and consumes every key event,
+    // the back key's included. Static, since the listener outlives the build that registered it.
+    static bool onKey(eng::Console& console, const eng::KeyEvent& event);
 
     // ---- world ----
     void createBackground();
