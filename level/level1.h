@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ public:
     void launchEffects();
     void startTrail();
     void dropTrailDot();
+    // Ends the current shot's trail: its first 50 ms timer and trailTimer are cancelled.
+    void stopTrail();
     // Ends a drag in progress when play stops (pause, suspend, result, clean): focus released,
     // bands removed, the projectile back at rest.
     void abandonDrag();
@@ -91,8 +94,13 @@ public:
     // ---- camera and stage touches ----
     void onEnterFrame();
     bool onStageTouch(const eng::TouchEvent& event);
+    // The swipe decision and then the drag pan, for a stage touch that may move the camera.
+    void moveCamera(const eng::TouchEvent& event);
     void finishSwipeLeft();
     void finishSwipeRight();
+    // Sets canSwipe true again at a swipe's end, unless a shot was launched since the last
+    // resetProjectile: from a launch until the next reset no stage touch moves the camera.
+    void allowSwipes();
 
     // ---- contacts and scoring ----
     void onProjectileCollision(const eng::CollisionEvent& event);
@@ -165,12 +173,17 @@ public:
     CameraSide cameraSide = CameraSide::left;
     bool canSwipe = true;
     eng::TweenHandle cameraTween;
+    // startRound's pan back to x 0, and the stage touches in progress. A touch that began before
+    // the pan back ended (its id is in panBackTouches) moves no camera, to its end.
+    eng::TweenHandle panBackTween;
+    std::set<int> stageTouches, panBackTouches;
     int movesLeft = 0;
     int64_t levelScore = 0;
     int64_t bestScore = 0;
     int monstersLeft = 0;
     std::string bestScoreStem;
     eng::TimerHandle trailTimer;
+    eng::TimerHandle trailStartTimer;  // the 50 ms from the launch to startTrail
     eng::TweenHandle greenPoofTween;
     eng::TimerHandle tapHandTimer;
 
@@ -189,6 +202,7 @@ public:
     int trailNum = 0;
     bool isFocus = false;
     bool shotArmed = false;  // the projectile takes a touch only from enableShot to its launch
+    bool shotLaunched = false;  // from a launch until the next resetProjectile
     int focusTouchId = 0;
     std::shared_ptr<eng::Image> strutBack, strutFront, greenPoof;
     std::shared_ptr<eng::Line> myLineBack, myLine;

@@ -45,27 +45,45 @@ void Level1::onEnterFrame() {
     // 2. Right edge.
     if (!projectileIsHit && projectile->x() >= worldRightX) {
         projectileIsHit = true;
-        trailTimer.cancel();
+        stopTrail();
         endShot(false, "no");
     }
     // 3. Left edge.
     if (!projectileIsHit && projectile->x() < worldLeftX) {
-        trailTimer.cancel();
+        stopTrail();
         projectileIsHit = true;
         endShot(false, "no");
     }
 }
 
 bool Level1::onStageTouch(const eng::TouchEvent& event) {
-    if (!isPlaying) return false;
-    const StyleTuning& tuning = style->tuning;
-    // 1. Tap to continue, or the early end check.
-    if (event.phase == eng::TouchPhase::began) {
-        if (awaitingTap)
-            tapToContinue();
-        else
-            earlyEndCheck();
+    const bool began = event.phase == eng::TouchPhase::began;
+    if (began) {
+        stageTouches.insert(event.id);
+        panBackTouches.erase(event.id);  // an id used again is a new touch
     }
+    if (isPlaying) {
+        // 1. Tap to continue, or the early end check.
+        if (began) {
+            if (awaitingTap)
+                tapToContinue();
+            else
+                earlyEndCheck();
+        }
+        // A touch that began before startRound's pan back ended neither swipes nor pans, to its
+        // end: the pan back runs on alone.
+        if (panBackTween.pending()) panBackTouches.insert(event.id);
+        if (!panBackTouches.contains(event.id)) moveCamera(event);
+    }
+    if (event.phase == eng::TouchPhase::ended || event.phase == eng::TouchPhase::cancelled) {
+        stageTouches.erase(event.id);
+        panBackTouches.erase(event.id);
+    }
+    return false;
+}
+
+void Level1::moveCamera(const eng::TouchEvent& event) {
+    const StyleTuning& tuning = style->tuning;
     // 2. The swipe decision.
     if (event.phase == eng::TouchPhase::ended && canSwipe) {
         if (event.xStart > event.x && cameraSide == CameraSide::left && event.xStart > swipeStartX) {
@@ -75,7 +93,7 @@ bool Level1::onStageTouch(const eng::TouchEvent& event) {
             if (event.xStart - event.x >= longSwipe)
                 cameraTween = rt.tween(worldGroup, cameraMove(200, rightSideX, rightSideScale, [this] { finishSwipeLeft(); }));
             else
-                cameraTween = rt.tween(worldGroup, cameraMove(100, 0, std::nullopt, [this] { canSwipe = true; }));
+                cameraTween = rt.tween(worldGroup, cameraMove(100, 0, std::nullopt, [this] { allowSwipes(); }));
         } else if (event.xStart < event.x && cameraSide == CameraSide::right) {
             rt.console().line("Swiped right!");
             canSwipe = false;
@@ -83,7 +101,7 @@ bool Level1::onStageTouch(const eng::TouchEvent& event) {
             if (event.x - event.xStart >= longSwipe)
                 cameraTween = rt.tween(worldGroup, cameraMove(200, 0, 1, [this] { finishSwipeRight(); }));
             else
-                cameraTween = rt.tween(worldGroup, cameraMove(100, tuning.swipeBackX, std::nullopt, [this] { canSwipe = true; }));
+                cameraTween = rt.tween(worldGroup, cameraMove(100, tuning.swipeBackX, std::nullopt, [this] { allowSwipes(); }));
         }
     }
     // 3. The drag pan; the scale stays.
@@ -94,17 +112,22 @@ bool Level1::onStageTouch(const eng::TouchEvent& event) {
             worldGroup->setX(std::max(event.x - event.xStart + tuning.dragClampX, tuning.dragClampX));
         }
     }
-    return false;
 }
 
 void Level1::finishSwipeLeft() {
-    cameraSide = CameraSide::right;
-    rt.timer(50, [this] { canSwipe = true; });
+    // After a launch the next round's pan back brings the camera to the slingshot, so a swipe
+    // that lands in flight leaves the camera's side there.
+    if (!shotLaunched) cameraSide = CameraSide::right;
+    rt.timer(50, [this] { allowSwipes(); });
 }
 
 void Level1::finishSwipeRight() {
     cameraSide = CameraSide::left;
-    rt.timer(50, [this] { canSwipe = true; });
+    rt.timer(50, [this] { allowSwipes(); });
+}
+
+void Level1::allowSwipes() {
+    if (!shotLaunched) canSwipe = true;
 }
 
 }  // namespace level

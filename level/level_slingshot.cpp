@@ -77,7 +77,9 @@ void Level1::createSlingshot() {
 void Level1::startRound() {
     if (!projectile || projectile->removed()) return;
     if (worldGroup->x() < 0) {
-        rt.tween(worldGroup, {.time = 1000, .easing = eng::easing::inOutExpo, .to = {.x = 0}});
+        // Never cancelled; the touches already on the stage move no camera until they end.
+        panBackTween = rt.tween(worldGroup, {.time = 1000, .easing = eng::easing::inOutExpo, .to = {.x = 0}});
+        panBackTouches = stageTouches;
         fallTween = rt.tween(worldGroup, {.time = 500, .to = {.xScale = 1, .yScale = 1}});
         round = rt.timer(50, [this] { resetProjectile(); });
     } else {
@@ -92,6 +94,7 @@ void Level1::resetProjectile() {
     awaitingTap = false;
     nextStepTimer.cancel();
     shotArmed = false;
+    shotLaunched = false;
     // 2. A projectile still moving (a shot that ended in the air) is stopped first.
     eng::Body* body = rt.physics().body(*projectile);
     if (body) {
@@ -233,10 +236,12 @@ void Level1::launchEffects() {
     // 1-2.
     app.play(app.sounds6, "weeSound", channel);
     canSwipe = false;
+    shotLaunched = true;
     // 3. The last shot's dots, the last one first.
     while (trailGroup->numChildren() > 0) trailGroup->child(trailGroup->numChildren() - 1)->removeSelf();
     // 4.
-    rt.timer(50, [this] { startTrail(); });
+    // Held, so that a shot that ends within these 50 ms starts no trail.
+    trailStartTimer = rt.timer(50, [this] { startTrail(); });
     // 5-7.
     app.play(app.sounds2, "blastOffSound", channel);
     projectile->setFrame(2);
@@ -247,6 +252,11 @@ void Level1::launchEffects() {
 }
 
 void Level1::startTrail() { trailTimer = rt.timer(50, [this] { dropTrailDot(); }, 50); }
+
+void Level1::stopTrail() {
+    trailStartTimer.cancel();
+    trailTimer.cancel();
+}
 
 void Level1::dropTrailDot() {
     auto dot = rt.display().newCircle(projectile->x(), projectile->y(), trailNum == 0 ? 4.5 : 3.5, trailGroup);

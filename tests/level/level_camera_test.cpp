@@ -137,6 +137,158 @@ TEST_F(CameraTest, NoCameraMovesWhileASwipeRunsOrAfterTheLaunch) {
     EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), x);
 }
 
+// ---- touches during startRound's pan back ----
+
+// What the player does while the pan back runs, counted from the start of the pan (startRound).
+enum class PanTouch { none, longSwipe, shortSwipe, swipeHeldPastThePan, heldFromTheFlight, tapDraggedIntoASwipe };
+
+struct PanBackCase {
+    const char* name;
+    PanTouch touch;
+};
+
+void PrintTo(const PanBackCase& c, std::ostream* os) { *os << c.name; }
+
+class PanBack : public CameraTest, public testing::WithParamInterface<PanBackCase> {
+protected:
+    // A leftward touch from x 700 to x 350, its end `endAfter` ms after its start.
+    void leftDrag(int64_t endAfter, int id) {
+        const int64_t end = rt.now() + endAfter;
+        touch(TouchPhase::began, 700, touchY, id);
+        while (rt.now() < end) touch(TouchPhase::moved, 500, touchY, id);
+        touch(TouchPhase::ended, 350, touchY, id);
+    }
+};
+
+TEST_P(PanBack, TouchesDuringItMoveNoCameraAndTheGhostIsGrabbedOnTheSlingshotSide) {
+    const PanBackCase& c = GetParam();
+    enterLevelArmed(1);
+    if (c.touch == PanTouch::tapDraggedIntoASwipe) {
+        // A shot from rest lands on the ground; the tap that goes on, dragged, starts the pan.
+        touch(TouchPhase::began, 210, 518);
+        touch(TouchPhase::ended, 210, 518);
+        ASSERT_TRUE(runUntilTrue([this] { return lvl().awaitingTap; }, 8000));
+        ASSERT_LT(lvl().worldGroup->x(), 0) << "the camera followed the shot";
+        leftDrag(300, 5);
+    } else {
+        // Pulled down and back, the ghost leaves the world; the next round pans back 300 ms later.
+        drag(210, 518, 60, 600);
+        if (c.touch == PanTouch::heldFromTheFlight) touch(TouchPhase::began, 700, touchY, 5);
+        ASSERT_TRUE(runUntilTrue([this] { return lvl().round.pending(); }, 5000));
+        ASSERT_LT(lvl().worldGroup->x(), 0);
+        const int64_t panStart = rt.now();
+        switch (c.touch) {
+            case PanTouch::longSwipe:
+                runUntil(panStart + 200);
+                leftDrag(50, 5);
+                break;
+            case PanTouch::shortSwipe:
+                runUntil(panStart + 200);
+                touch(TouchPhase::began, 700, touchY, 5);
+                touch(TouchPhase::moved, 500, touchY, 5);
+                touch(TouchPhase::ended, 500, touchY, 5);
+                break;
+            case PanTouch::heldFromTheFlight:
+                // Held still through the pan, then swiped.
+                runUntil(panStart + 1100);
+                touch(TouchPhase::moved, 500, touchY, 5);
+                touch(TouchPhase::ended, 350, touchY, 5);
+                break;
+            case PanTouch::swipeHeldPastThePan:
+                runUntil(panStart + 600);
+                leftDrag(700, 5);
+                break;
+            default:
+                break;
+        }
+    }
+    runMs(1200);
+    EXPECT_EQ(consoleCount("Swiped left!"), 0u);
+    EXPECT_EQ(lvl().cameraSide, CameraSide::left);
+    ASSERT_TRUE(lvl().shotArmed);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), 0);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->xScale(), 1);
+
+    // The ghost is grabbed where it rests, with the camera still on the slingshot side.
+    touch(TouchPhase::began, 210, 518, 6);
+    EXPECT_TRUE(lvl().isFocus);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), 0);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->xScale(), 1);
+    touch(TouchPhase::moved, 150, 540, 6);
+    EXPECT_DOUBLE_EQ(lvl().projectile->x(), 150);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, PanBack,
+                         testing::Values(PanBackCase{"NoTouch", PanTouch::none},
+                                         PanBackCase{"LongLeftSwipe", PanTouch::longSwipe},
+                                         PanBackCase{"ShortLeftSwipe", PanTouch::shortSwipe},
+                                         PanBackCase{"SwipeHeldPastThePansEnd", PanTouch::swipeHeldPastThePan},
+                                         PanBackCase{"TouchBegunInFlightSwipedAfterThePan", PanTouch::heldFromTheFlight},
+                                         PanBackCase{"TapDraggedIntoASwipe", PanTouch::tapDraggedIntoASwipe}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a swipe that ends just before a launch ----
+
+struct LaunchAfterSwipeCase {
+    const char* name;
+    double swipeEndX;  // from x 700: 350 is a long swipe, 500 a short one
+    int framesBeforeTheLaunch;
+};
+
+void PrintTo(const LaunchAfterSwipeCase& c, std::ostream* os) { *os << c.name; }
+
+class LaunchAfterSwipe : public CameraTest, public testing::WithParamInterface<LaunchAfterSwipeCase> {};
+
+TEST_P(LaunchAfterSwipe, LeavesNoSwipeInFlightAndTheNextRoundOnTheSlingshotSide) {
+    const LaunchAfterSwipeCase& c = GetParam();
+    enterLevelArmed(1);
+    touch(TouchPhase::began, 700, touchY);
+    touch(TouchPhase::moved, c.swipeEndX, touchY);
+    touch(TouchPhase::ended, c.swipeEndX, touchY);
+    ASSERT_EQ(consoleCount("Swiped left!"), 1u);
+    frames(c.framesBeforeTheLaunch);
+    // The ghost is launched where it is drawn while the swipe's tween still runs; the world is
+    // held still so that the shot stays in the air.
+    rt.physics().pause();
+    tapNode(*this, *lvl().projectile, 2);
+    ASSERT_EQ(projectileBody()->type(), eng::BodyType::dynamicBody);
+
+    // Through the swipe's end and its 50 ms timer nothing lets a swipe start in flight.
+    const int64_t launched = rt.now();
+    while (rt.now() < launched + 500) {
+        rt.runFrame();
+        ASSERT_FALSE(lvl().canSwipe) << rt.now() - launched << " ms after the launch";
+    }
+    const double x = lvl().worldGroup->x();
+    const double scale = lvl().worldGroup->xScale();
+    touch(TouchPhase::began, 900, touchY, 3);
+    touch(TouchPhase::moved, 300, touchY, 3);
+    touch(TouchPhase::ended, 100, touchY, 3);
+    runMs(300);
+    EXPECT_EQ(consoleCount("Swiped left!") + consoleCount("Swiped right!"), 1u);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), x);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->xScale(), scale);
+
+    // The shot leaves the world; after the pan back the ghost is grabbed on the slingshot side.
+    rt.physics().resume();
+    lvl().projectile->setX(2400);
+    ASSERT_TRUE(runUntilTrue([this] { return lvl().shotArmed && lvl().worldGroup->x() == 0; }, 3000));
+    runMs(500);
+    EXPECT_EQ(lvl().cameraSide, CameraSide::left);
+    touch(TouchPhase::began, 210, 518, 4);
+    EXPECT_TRUE(lvl().isFocus);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), 0);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->xScale(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Swipes, LaunchAfterSwipe,
+                         testing::Values(LaunchAfterSwipeCase{"ShortSwipe", 500, 1},
+                                         LaunchAfterSwipeCase{"ShortSwipeAlmostBack", 500, 4},
+                                         LaunchAfterSwipeCase{"LongSwipe", 350, 1},
+                                         LaunchAfterSwipeCase{"LongSwipeAlmostThere", 350, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the follow ----
 
 struct FollowCase {
