@@ -87,7 +87,6 @@ public:
     // Ends a drag in progress when play stops (pause, suspend, result, clean): focus released,
     // bands removed, the projectile back at rest.
     void abandonDrag();
-    // ---- slingshot (added) ----
     // Removes both bands when they exist.
     void removeBands();
 
@@ -109,7 +108,7 @@ public:
     void setScore(int64_t value);
     static std::string formatThousands(const std::string& value);
     static std::string formatThousands(int64_t value);
-    // ---- contacts (added) ----
+    // What a break shows: the floating bonus label, the green poof and the score's pulse.
     void showBonusLabel(double x, double y);
     void fadeBonusLabel(const std::shared_ptr<eng::Text>& label);
     void fadeGreenPoof();
@@ -130,10 +129,9 @@ public:
     void earlyEndCheck();
     // The one rule that opens the result screen.
     void openResult(const std::string& outcome);
-    // ---- turn flow (added) ----
     // The projectile stops where it is: no velocity, static, body off, hidden, rotation 0.
     void stopProjectile();
-    // Points 1 and 2 of the end check: opens the result when the level is decided; true if so.
+    // The end check: opens the result when no move or no monster is left; true if it did.
     bool endLevelIfDecided();
 
     // ---- HUD, pause and suspend ----
@@ -142,7 +140,6 @@ public:
     void onPauseMenuRelease(const eng::ButtonEvent& event);
     void onQuitAlert(int index);
     void onSystemEvent(const eng::SystemEvent& event);
-    // ---- HUD (added) ----
     // Pause (button or suspend): play stops, the shade (made with this geometry when there is
     // none) and the pause-menu button show. Resume undoes it and removes the shade.
     void pauseLevel(double shadeX, double shadeY, double shadeWidth, double shadeHeight);
@@ -150,7 +147,7 @@ public:
 
     // ---- result screen ----
     void showResult(const std::string& outcome);
-    // ---- result screen (added) ----
+    // The result screen's buttons and fade-ins, and the rate prompt's answer.
     void onMenuRelease(const eng::ButtonEvent& event);
     void onRestartRelease(const eng::ButtonEvent& event);
     void onNextRelease(const eng::ButtonEvent& event);
@@ -209,7 +206,6 @@ public:
     std::shared_ptr<eng::Image> helpFinger;
     eng::TweenHandle ketter, fallTween;
     eng::TimerHandle round;
-    // ---- turn flow (added) ----
     // The 600 ms step from resetProjectile to enableShot (resetProjectile stores it): opening
     // the result cancels it with `round`, so nothing re-arms the shot under the result screen.
     eng::TimerHandle enableShotTimer;

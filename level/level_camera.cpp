@@ -39,16 +39,16 @@ eng::TweenSpec cameraMove(int64_t ms, double x, std::optional<double> scale, std
 
 void Level1::onEnterFrame() {
     if (!isPlaying || !projectile) return;
-    // 1. Follow.
+    // Follow.
     const double px = projectile->x();
     if (px > followFromX && px < style->tuning.followLimitX && !awaitingTap) worldGroup->setX(followOffsetX - px);
-    // 2. Right edge.
+    // The right edge.
     if (!projectileIsHit && projectile->x() >= worldRightX) {
         projectileIsHit = true;
         stopTrail();
         endShot(false, "no");
     }
-    // 3. Left edge.
+    // The left edge.
     if (!projectileIsHit && projectile->x() < worldLeftX) {
         stopTrail();
         projectileIsHit = true;
@@ -63,7 +63,7 @@ bool Level1::onStageTouch(const eng::TouchEvent& event) {
         panBackTouches.erase(event.id);  // an id used again is a new touch
     }
     if (isPlaying) {
-        // 1. Tap to continue, or the early end check.
+        // Tap to continue, or the early end check, come first.
         if (began) {
             if (awaitingTap)
                 tapToContinue();
@@ -84,7 +84,7 @@ bool Level1::onStageTouch(const eng::TouchEvent& event) {
 
 void Level1::moveCamera(const eng::TouchEvent& event) {
     const StyleTuning& tuning = style->tuning;
-    // 2. The swipe decision.
+    // The swipe decision.
     if (event.phase == eng::TouchPhase::ended && canSwipe) {
         if (event.xStart > event.x && cameraSide == CameraSide::left && event.xStart > swipeStartX) {
             rt.console().line("Swiped left!");
@@ -104,7 +104,7 @@ void Level1::moveCamera(const eng::TouchEvent& event) {
                 cameraTween = rt.tween(worldGroup, cameraMove(100, tuning.swipeBackX, std::nullopt, [this] { allowSwipes(); }));
         }
     }
-    // 3. The drag pan; the scale stays.
+    // The drag pan; the scale stays. A swipe just started has cleared canSwipe.
     if (canSwipe) {
         if (cameraSide == CameraSide::left) {
             if (event.xStart > panStartX) worldGroup->setX(std::min(event.x - event.xStart, 0.0));
