@@ -62,19 +62,17 @@ bool Level1::onStageTouch(const eng::TouchEvent& event) {
         stageTouches.insert(event.id);
         panBackTouches.erase(event.id);  // an id used again is a new touch
     }
-    if (isPlaying) {
-        // Tap to continue, or the early end check, come first.
-        if (began) {
-            if (awaitingTap)
-                tapToContinue();
-            else
-                earlyEndCheck();
-        }
-        // A touch that began before startRound's pan back ended neither swipes nor pans, to its
-        // end: the pan back runs on alone.
-        if (panBackTween.pending()) panBackTouches.insert(event.id);
-        if (!panBackTouches.contains(event.id)) moveCamera(event);
+    // Tap to continue, or the early end check, come first.
+    if (isPlaying && began) {
+        if (awaitingTap)
+            tapToContinue();
+        else
+            earlyEndCheck();
     }
+    // A touch that began before startRound's pan back ended neither swipes nor pans, to its end:
+    // the pan back runs on alone. (The tap to continue may just have started it.)
+    if (panBackTween.pending()) panBackTouches.insert(event.id);
+    if (isPlaying && !panBackTouches.contains(event.id)) moveCamera(event);
     if (event.phase == eng::TouchPhase::ended || event.phase == eng::TouchPhase::cancelled) {
         stageTouches.erase(event.id);
         panBackTouches.erase(event.id);

@@ -140,7 +140,15 @@ TEST_F(CameraTest, NoCameraMovesWhileASwipeRunsOrAfterTheLaunch) {
 // ---- touches during startRound's pan back ----
 
 // What the player does while the pan back runs, counted from the start of the pan (startRound).
-enum class PanTouch { none, longSwipe, shortSwipe, swipeHeldPastThePan, heldFromTheFlight, tapDraggedIntoASwipe };
+enum class PanTouch {
+    none,
+    longSwipe,
+    shortSwipe,
+    swipeHeldPastThePan,
+    heldFromTheFlight,
+    tapDraggedIntoASwipe,
+    heldFromTheFirstPan
+};
 
 struct PanBackCase {
     const char* name;
@@ -162,8 +170,17 @@ protected:
 
 TEST_P(PanBack, TouchesDuringItMoveNoCameraAndTheGhostIsGrabbedOnTheSlingshotSide) {
     const PanBackCase& c = GetParam();
-    enterLevelArmed(1);
-    if (c.touch == PanTouch::tapDraggedIntoASwipe) {
+    if (c.touch == PanTouch::heldFromTheFirstPan) {
+        // The level opens on the structure side and pans back before the first shot is armed.
+        enterLevel(1);
+        ASSERT_TRUE(runUntilTrue([this] { return lvl().round.pending(); }, 3000));
+        runMs(200);
+        touch(TouchPhase::began, 700, touchY, 5);
+        ASSERT_TRUE(runUntilTrue([this] { return lvl().shotArmed && lvl().worldGroup->x() == 0; }, 3000));
+        touch(TouchPhase::moved, 500, touchY, 5);
+        touch(TouchPhase::ended, 350, touchY, 5);
+    } else if (c.touch == PanTouch::tapDraggedIntoASwipe) {
+        enterLevelArmed(1);
         // A shot from rest lands on the ground; the tap that goes on, dragged, starts the pan.
         touch(TouchPhase::began, 210, 518);
         touch(TouchPhase::ended, 210, 518);
@@ -172,6 +189,7 @@ TEST_P(PanBack, TouchesDuringItMoveNoCameraAndTheGhostIsGrabbedOnTheSlingshotSid
         leftDrag(300, 5);
     } else {
         // Pulled down and back, the ghost leaves the world; the next round pans back 300 ms later.
+        enterLevelArmed(1);
         drag(210, 518, 60, 600);
         if (c.touch == PanTouch::heldFromTheFlight) touch(TouchPhase::began, 700, touchY, 5);
         ASSERT_TRUE(runUntilTrue([this] { return lvl().round.pending(); }, 5000));
@@ -225,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Touches, PanBack,
                                          PanBackCase{"ShortLeftSwipe", PanTouch::shortSwipe},
                                          PanBackCase{"SwipeHeldPastThePansEnd", PanTouch::swipeHeldPastThePan},
                                          PanBackCase{"TouchBegunInFlightSwipedAfterThePan", PanTouch::heldFromTheFlight},
-                                         PanBackCase{"TapDraggedIntoASwipe", PanTouch::tapDraggedIntoASwipe}),
+                                         PanBackCase{"TapDraggedIntoASwipe", PanTouch::tapDraggedIntoASwipe},
+                                         PanBackCase{"TouchBegunInTheFirstPan", PanTouch::heldFromTheFirstPan}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a swipe that ends just before a launch ----
