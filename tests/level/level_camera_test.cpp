@@ -139,88 +139,52 @@ TEST_F(CameraTest, NoCameraMovesWhileASwipeRunsOrAfterTheLaunch) {
 
 // ---- touches during startRound's pan back ----
 
-// What the player does while the pan back runs, counted from the start of the pan (startRound).
-enum class PanTouch {
-    none,
-    longSwipe,
-    shortSwipe,
-    swipeHeldPastThePan,
-    heldFromTheFlight,
-    tapDraggedIntoASwipe,
-    heldFromTheFirstPan
-};
+// The round whose pan back the touch meets: the level's first, the one after a shot that left the
+// world (the pan starts 300 ms after), or the one a tap starts after a shot that hit.
+enum class Round { first, afterAMiss, afterAHit };
 
 struct PanBackCase {
     const char* name;
-    PanTouch touch;
+    Round round;
+    bool touches;
+    // Counted from the pan's start: the touch begins (below 0: during the shot's flight; after a
+    // hit it is the tap that starts the pan), moves left to x 500 at `endAt` and then ends.
+    int64_t beginAt, endAt;
+    double endX;
 };
 
 void PrintTo(const PanBackCase& c, std::ostream* os) { *os << c.name; }
 
-class PanBack : public CameraTest, public testing::WithParamInterface<PanBackCase> {
-protected:
-    // A leftward touch from x 700 to x 350, its end `endAfter` ms after its start.
-    void leftDrag(int64_t endAfter, int id) {
-        const int64_t end = rt.now() + endAfter;
-        touch(TouchPhase::began, 700, touchY, id);
-        while (rt.now() < end) touch(TouchPhase::moved, 500, touchY, id);
-        touch(TouchPhase::ended, 350, touchY, id);
-    }
-};
+class PanBack : public CameraTest, public testing::WithParamInterface<PanBackCase> {};
 
-TEST_P(PanBack, TouchesDuringItMoveNoCameraAndTheGhostIsGrabbedOnTheSlingshotSide) {
+TEST_P(PanBack, TouchesBegunBeforeItEndsMoveNoCameraAndTheGhostIsGrabbedOnTheSlingshotSide) {
     const PanBackCase& c = GetParam();
-    if (c.touch == PanTouch::heldFromTheFirstPan) {
-        // The level opens on the structure side and pans back before the first shot is armed.
+    constexpr int id = 5;
+    if (c.round == Round::first) {
         enterLevel(1);
-        ASSERT_TRUE(runUntilTrue([this] { return lvl().round.pending(); }, 3000));
-        runMs(200);
-        touch(TouchPhase::began, 700, touchY, 5);
-        ASSERT_TRUE(runUntilTrue([this] { return lvl().shotArmed && lvl().worldGroup->x() == 0; }, 3000));
-        touch(TouchPhase::moved, 500, touchY, 5);
-        touch(TouchPhase::ended, 350, touchY, 5);
-    } else if (c.touch == PanTouch::tapDraggedIntoASwipe) {
-        enterLevelArmed(1);
-        // A shot from rest lands on the ground; the tap that goes on, dragged, starts the pan.
-        touch(TouchPhase::began, 210, 518);
-        touch(TouchPhase::ended, 210, 518);
-        ASSERT_TRUE(runUntilTrue([this] { return lvl().awaitingTap; }, 8000));
-        ASSERT_LT(lvl().worldGroup->x(), 0) << "the camera followed the shot";
-        leftDrag(300, 5);
     } else {
-        // Pulled down and back, the ghost leaves the world; the next round pans back 300 ms later.
         enterLevelArmed(1);
-        drag(210, 518, 60, 600);
-        if (c.touch == PanTouch::heldFromTheFlight) touch(TouchPhase::began, 700, touchY, 5);
-        ASSERT_TRUE(runUntilTrue([this] { return lvl().round.pending(); }, 5000));
-        ASSERT_LT(lvl().worldGroup->x(), 0);
-        const int64_t panStart = rt.now();
-        switch (c.touch) {
-            case PanTouch::longSwipe:
-                runUntil(panStart + 200);
-                leftDrag(50, 5);
-                break;
-            case PanTouch::shortSwipe:
-                runUntil(panStart + 200);
-                touch(TouchPhase::began, 700, touchY, 5);
-                touch(TouchPhase::moved, 500, touchY, 5);
-                touch(TouchPhase::ended, 500, touchY, 5);
-                break;
-            case PanTouch::heldFromTheFlight:
-                // Held still through the pan, then swiped.
-                runUntil(panStart + 1100);
-                touch(TouchPhase::moved, 500, touchY, 5);
-                touch(TouchPhase::ended, 350, touchY, 5);
-                break;
-            case PanTouch::swipeHeldPastThePan:
-                runUntil(panStart + 600);
-                leftDrag(700, 5);
-                break;
-            default:
-                break;
+        if (c.round == Round::afterAMiss) {
+            drag(210, 518, 60, 600);  // pulled down and back, the ghost leaves the world
+        } else {
+            tapAt(*this, 210, 518);  // from rest the ghost lands on the ground
+            ASSERT_TRUE(runUntilTrue([this] { return lvl().awaitingTap; }, 8000));
         }
     }
-    runMs(1200);
+    if (c.touches && (c.beginAt < 0 || c.round == Round::afterAHit)) touch(TouchPhase::began, 700, touchY, id);
+    ASSERT_TRUE(runUntilTrue([this] { return lvl().round.pending(); }, 5000));
+    ASSERT_LT(lvl().worldGroup->x(), 0);
+    const int64_t panStart = rt.now();
+    if (c.touches) {
+        if (c.beginAt > 0) {
+            runUntil(panStart + c.beginAt);
+            touch(TouchPhase::began, 700, touchY, id);
+        }
+        runUntil(panStart + c.endAt);
+        touch(TouchPhase::moved, 500, touchY, id);
+        touch(TouchPhase::ended, c.endX, touchY, id);
+    }
+    runUntil(panStart + 1500);
     EXPECT_EQ(consoleCount("Swiped left!"), 0u);
     EXPECT_EQ(lvl().cameraSide, CameraSide::left);
     ASSERT_TRUE(lvl().shotArmed);
@@ -230,22 +194,22 @@ TEST_P(PanBack, TouchesDuringItMoveNoCameraAndTheGhostIsGrabbedOnTheSlingshotSid
     // The ghost is grabbed where it rests, with the camera still on the slingshot side.
     touch(TouchPhase::began, 210, 518, 6);
     EXPECT_TRUE(lvl().isFocus);
-    EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), 0);
-    EXPECT_DOUBLE_EQ(lvl().worldGroup->xScale(), 1);
     touch(TouchPhase::moved, 150, 540, 6);
     EXPECT_DOUBLE_EQ(lvl().projectile->x(), 150);
     EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), 0);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->xScale(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Touches, PanBack,
-                         testing::Values(PanBackCase{"NoTouch", PanTouch::none},
-                                         PanBackCase{"LongLeftSwipe", PanTouch::longSwipe},
-                                         PanBackCase{"ShortLeftSwipe", PanTouch::shortSwipe},
-                                         PanBackCase{"SwipeHeldPastThePansEnd", PanTouch::swipeHeldPastThePan},
-                                         PanBackCase{"TouchBegunInFlightSwipedAfterThePan", PanTouch::heldFromTheFlight},
-                                         PanBackCase{"TapDraggedIntoASwipe", PanTouch::tapDraggedIntoASwipe},
-                                         PanBackCase{"TouchBegunInTheFirstPan", PanTouch::heldFromTheFirstPan}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Touches, PanBack,
+    testing::Values(PanBackCase{"NoTouch", Round::afterAMiss, false, 0, 0, 0},
+                    PanBackCase{"LongLeftSwipe", Round::afterAMiss, true, 200, 250, 350},
+                    PanBackCase{"ShortLeftSwipe", Round::afterAMiss, true, 200, 250, 500},
+                    PanBackCase{"SwipeEndedAfterThePan", Round::afterAMiss, true, 600, 1300, 350},
+                    PanBackCase{"TouchBegunInFlightSwipedAfterThePan", Round::afterAMiss, true, -1, 1100, 350},
+                    PanBackCase{"TapToContinueDraggedIntoASwipe", Round::afterAHit, true, 0, 300, 350},
+                    PanBackCase{"TouchBegunInTheFirstPan", Round::first, true, 200, 1100, 350}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a swipe that ends just before a launch ----
 
