@@ -55,27 +55,22 @@ void App::play(const SoundBank& bank, const std::string& key, std::optional<int>
 }
 
 void App::start() {
-    // 1. The status bar.
     runtime.platform().hideStatusBar();
-    // 2-3. Cancelling an empty or finished timer handle, and removing an absent or removed display
+    // Cancelling an empty or finished timer handle, and removing an absent or removed display
     // object, do nothing in the engine; removing a node also ends the frame listeners it owns.
-    // 4. The scene manager with the game's scenes; utils, buttons and sprites come with App and the engine.
+    // The scene manager with the game's scenes; utils, buttons and sprites come with App and the engine.
     registerScenes(*this);
-    // 5.
+    // The group that holds the scene manager's view.
     rootGroup = runtime.display().newGroup();
-    // 6.
     game = makeGame();
-    // 7.
     defaultPlayer = Player{};
-    // 8.
+    // The saved profile, or the default one saved in its place.
     loadProfile();
-    // 9.
     loadSoundBanks();
-    // 10.
+    // soundVolume is read here only, once a run.
     runtime.audio().setMasterVolume(player.soundVolume);
-    // 11.
+    // The background stream loops on channel 1, fading in over 5 s.
     play(sounds, "backgroundSound", 1, -1, 5000);
-    // 12.
     openFirstScene();
 }
 

@@ -200,7 +200,7 @@ void ParticleZindle::startEmitter(Emitter& emitter, bool burst) {
     emitter._activePtCount = 0;
     if (!emitter.name) return;
     const std::string name = *emitter.name;
-    for (auto& link : _epLink)
+    for (auto& link : _EPLink)
         if (link.emitterName == name) {
             link._delay = -link.delay;
             link._duration = link.delay + link.duration;
@@ -208,8 +208,8 @@ void ParticleZindle::startEmitter(Emitter& emitter, bool burst) {
         }
     if (!burst) return;
     // Indices, since a link step may start this emitter again (fresh counters, same links).
-    for (std::size_t i = 0; i < _epLink.size(); ++i) {
-        EmissionLink& link = _epLink[i];
+    for (std::size_t i = 0; i < _EPLink.size(); ++i) {
+        EmissionLink& link = _EPLink[i];
         if (link.emitterName == name && link._duration && *link._duration > 0) _generateAParticleType(link);
     }
     emitter.active = false;
@@ -226,7 +226,7 @@ void ParticleZindle::attachParticleType(const std::string& emitterName, const st
                                         double emissionRate, double duration, double delay) {
     if (!getEmitter(emitterName) || !getParticleType(particleTypeName))
         fail("emiiter or particle type not exist", emitterName, particleTypeName);
-    for (auto& link : _epLink)
+    for (auto& link : _EPLink)
         if (link.emitterName == emitterName && link.particleTypeName == particleTypeName) {
             link.emissionRate = emissionRate;
             link.duration = duration;
@@ -234,7 +234,7 @@ void ParticleZindle::attachParticleType(const std::string& emitterName, const st
             link._skipCnt = 1;
             return;
         }
-    _epLink.push_back({.emitterName = emitterName,
+    _EPLink.push_back({.emitterName = emitterName,
                        .particleTypeName = particleTypeName,
                        .emissionRate = emissionRate,
                        .duration = duration,
@@ -245,11 +245,11 @@ void ParticleZindle::detachParticleTypes(const std::string& emitterName,
                                          const std::optional<std::string>& particleTypeName) {
     if (!getEmitter(emitterName)) fail("emiiter not exist", emitterName);
     if (particleTypeName && getParticleType(*particleTypeName))
-        std::erase_if(_epLink, [&](const EmissionLink& l) {
+        std::erase_if(_EPLink, [&](const EmissionLink& l) {
             return l.emitterName == emitterName && l.particleTypeName == *particleTypeName;
         });
     else
-        std::erase_if(_epLink, [&](const EmissionLink& l) { return l.emitterName == emitterName; });
+        std::erase_if(_EPLink, [&](const EmissionLink& l) { return l.emitterName == emitterName; });
 }
 
 // ---- Empty, freeze and wake ----
@@ -258,7 +258,7 @@ void ParticleZindle::cleanUp() {
     freez();
     for (auto& p : _activeParticles) _deleteParticle(p);
     _activeParticles.clear();
-    _epLink.clear();
+    _EPLink.clear();
     for (auto& entry : _particleTypePool) entry.record->DEMOLISH(console_);
     _particleTypePool.clear();
     for (auto& entry : _emitterPool) entry.record->DEMOLISH(console_);
@@ -330,11 +330,11 @@ void ParticleZindle::runActiveEmitters() {
     for (const auto& emitter : emitters) {
         if (!emitter->name) continue;
         running.clear();
-        for (std::size_t i = 0; i < _epLink.size(); ++i) {
-            const EmissionLink& link = _epLink[i];
+        for (std::size_t i = 0; i < _EPLink.size(); ++i) {
+            const EmissionLink& link = _EPLink[i];
             if (link.emitterName == *emitter->name && link._duration && *link._duration > 0) running.push_back(i);
         }
-        for (std::size_t i : running) _generateAParticleType(_epLink[i]);
+        for (std::size_t i : running) _generateAParticleType(_EPLink[i]);
     }
 }
 

@@ -153,7 +153,7 @@ public:
 
     const std::vector<Pooled<Emitter>>& emitterPool() const { return _emitterPool; }
     const std::vector<Pooled<ParticleType>>& particleTypePool() const { return _particleTypePool; }
-    const std::vector<EmissionLink>& links() const { return _epLink; }
+    const std::vector<EmissionLink>& links() const { return _EPLink; }
     const std::vector<Particle>& activeParticles() const { return _activeParticles; }
 
 private:
@@ -193,7 +193,7 @@ private:
 
     std::vector<Pooled<Emitter>> _emitterPool;
     std::vector<Pooled<ParticleType>> _particleTypePool;
-    std::vector<EmissionLink> _epLink;
+    std::vector<EmissionLink> _EPLink;
     std::vector<Particle> _activeParticles;
 
     std::vector<std::shared_ptr<const std::string>> names_;  // interned particle names

@@ -7,6 +7,8 @@
 namespace eng {
 
 void Console::line(const std::string& text) {
+    // The older half goes at once, so each line costs a constant time on average.
+    if (lines_.size() >= 2 * keptLines) lines_.erase(lines_.begin(), lines_.end() - keptLines);
     lines_.push_back(text);
     if (echo_) {
         std::cout << text << '\n';

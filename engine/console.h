@@ -1,5 +1,6 @@
 // The console: debugging lines, values separated by a tab. Lines are echoed to standard output
-// (when enabled) and kept in memory so tests can read what was printed.
+// (when enabled), and the latest of them are kept in memory so tests can read what was printed:
+// at least the last `keptLines`, never more than twice as many, so a long session does not grow.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@ namespace eng {
 
 class Console {
 public:
+    static constexpr std::size_t keptLines = 4096;
+
     explicit Console(bool echo = true) : echo_(echo) {}
 
     // Prints the values one after the other, separated by a tab, as one line.
@@ -23,8 +26,9 @@ public:
     }
     void line(const std::string& text);
 
+    // The kept lines, oldest first.
     const std::vector<std::string>& lines() const { return lines_; }
-    // Number of lines equal to `text`, and whether any line contains `part`.
+    // Number of kept lines equal to `text`, and whether any kept line contains `part`.
     std::size_t count(const std::string& text) const;
     bool contains(const std::string& part) const;
     void clear() { lines_.clear(); }

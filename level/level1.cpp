@@ -25,11 +25,6 @@ int64_t parseBestScore(const std::string& text) {
     return value;
 }
 
-// The line the key listener prints for every key event.
-void printKeyLine(eng::Console& console, const eng::KeyEvent& event) {
-    console.line("'" + event.keyName + "' is " + eng::phaseName(event.phase));
-}
-
 }  // namespace
 
 std::unique_ptr<eng::Scene> makeLevel1Scene(app::App& app) { return std::make_unique<Level1>(app); }
@@ -40,7 +35,7 @@ Level1::Level1(app::App& a) : app(a), rt(a.runtime) {}
 Level1::~Level1() = default;
 
 eng::GroupPtr Level1::create() {
-    // 1. The level's entry into `game`.
+    // The level's entry into `game`.
     app::Game& game = app.game;
     const int currentLevel = app.player.currentLevel;
     const app::LevelEntry* entry = game.entry(currentLevel);
@@ -54,7 +49,7 @@ eng::GroupPtr Level1::create() {
     game.moves = 0;
     game.level = currentLevel;
 
-    // 2. The four groups. worldGroup becomes the scene's view.
+    // The four groups. worldGroup becomes the scene's view.
     eng::Display& display = rt.display();
     hudGroup = display.newGroup();
     worldGroup = display.newGroup();
@@ -62,15 +57,15 @@ eng::GroupPtr Level1::create() {
     trailGroup = display.newGroup();
     piecesGroup = display.newGroup();
 
-    // 3. Adverts (every build starts the service again; their events are ignored) and the exit
+    // Adverts (every build starts the service again; their events are ignored) and the exit
     // notification.
     rt.platform().initAds("admob", BVT_AD_UNIT_ID, [](const std::string&) {});
     exitNotification = eng::Notification{"Brakel vs Tovin !", 1, "alarm.caf", {{"msg", "bar"}}, std::nullopt};
 
-    // 4. State with its initial values (the rest start as declared).
+    // State with its initial values (the rest start as declared).
     movesLeft = game.targetMoves;
 
-    // 5. The style.
+    // The style.
     style = entry ? findLevelStyle(game.style) : nullptr;
     if (!style) {
         // No record (levels 20 to 24) or a level outside the table: back to the menu next frame.
@@ -82,40 +77,33 @@ eng::GroupPtr Level1::create() {
     if (style->tuning.keyHandler) {
         // Stays registered after the scene ends, so it must not refer to this build.
         eng::Console& console = rt.console();
-        rt.addKeyListener(
-            [&console](const eng::KeyEvent& event) {
-                printKeyLine(console, event);
-                return true;
-            },
-            true);
+        rt.addKeyListener([&console](const eng::KeyEvent& event) { return onKey(console, event); }, true);
     }
     startLevel();
-    // 6.
     return worldGroup;
 }
 
 void Level1::startLevel() {
     const StyleTuning& tuning = style->tuning;
     eng::PhysicsWorld& physics = rt.physics();
-    // 1-3. The engine's world never sleeps bodies.
+    // The engine's world never sleeps bodies.
     physics.start();
     physics.setDrawMode(tuning.drawMode);
     physics.setGravity(0, 11);
-    // 4.
+    // The world's parts, then the HUD.
     createBackground();
     createGround();
     createSlingshot();
     buildLayout();
     createHud();
-    // 5.
     bestScore = parseBestScore(readDataFile(bestScoreStem + ".data"));
-    // 6.
+    // The particle engine's frame step runs after the level's own.
     stageTouchListener = rt.addStageTouchListener([this](const eng::TouchEvent& e) { return onStageTouch(e); });
     enterFrameListener = rt.addFrameListener([this] { onEnterFrame(); });
     systemListener = rt.addSystemListener([this](const eng::SystemEvent& e) { onSystemEvent(e); });
     particles::ParticleZindle* engine = app.particleEngine.get();
     particleListener = rt.addFrameListener([engine] { engine->enterFrame(); });
-    // 7. Not kept: the scene cannot be left before it fires.
+    // Not kept: the scene cannot be left before it fires.
     rt.timer(tuning.firstRoundDelay, [this] { startRound(); });
 }
 
@@ -129,28 +117,25 @@ void Level1::clean() {
     }
     // A drag in progress ends with the level.
     abandonDrag();
-    // 1.
     rt.physics().stop();
-    // 2.
+    // The listeners of startLevel.
     stageTouchListener.cancel();
     enterFrameListener.cancel();
     systemListener.cancel();
     particleListener.cancel();
-    // 3. The HUD, last child first; the pause shade goes with it.
+    // The HUD, last child first; the pause shade goes with it.
     if (hudGroup) {
         while (hudGroup->numChildren() > 0) hudGroup->child(hudGroup->numChildren() - 1)->removeSelf();
         hudGroup->removeSelf();
     }
     app.level.shadeRect.reset();
-    // 4.
     if (trailGroup) trailGroup->removeSelf();
     if (piecesGroup) piecesGroup->removeSelf();
-    // 5.
+    // What may still be pending.
     greenPoofTween.cancel();
     cameraTween.cancel();
     nextStepTimer.cancel();
     tapHandTimer.cancel();
-    // 6.
     disposeSounds();
 }
 
@@ -167,8 +152,8 @@ std::string Level1::readDataFile(const std::string& name) {
 
 void Level1::disposeSounds() { rt.audio().stopAll(); }
 
-bool Level1::onKey(const eng::KeyEvent& event) {
-    printKeyLine(rt.console(), event);
+bool Level1::onKey(eng::Console& console, const eng::KeyEvent& event) {
+    console.line("'" + event.keyName + "' is " + eng::phaseName(event.phase));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,9 @@ public:
     void writeDataFile(const std::string& name, const std::string& text);
     std::string readDataFile(const std::string& name);
     void disposeSounds();
-    bool onKey(const eng::KeyEvent& event);
+    // The key listener of a style with `keyHandler`: prints the key and consumes every key event,
+    // the back key's included. Static, since the listener outlives the build that registered it.
+    static bool onKey(eng::Console& console, const eng::KeyEvent& event);
 
     // ---- world ----
     void createBackground();
@@ -79,18 +82,24 @@ public:
     void launchEffects();
     void startTrail();
     void dropTrailDot();
+    // Ends the current shot's trail: its first 50 ms timer and trailTimer are cancelled.
+    void stopTrail();
     // Ends a drag in progress when play stops (pause, suspend, result, clean): focus released,
     // bands removed, the projectile back at rest.
     void abandonDrag();
-    // ---- slingshot (added) ----
     // Removes both bands when they exist.
     void removeBands();
 
     // ---- camera and stage touches ----
     void onEnterFrame();
     bool onStageTouch(const eng::TouchEvent& event);
+    // The swipe decision and then the drag pan, for a stage touch that may move the camera.
+    void moveCamera(const eng::TouchEvent& event);
     void finishSwipeLeft();
     void finishSwipeRight();
+    // Sets canSwipe true again at a swipe's end, unless a shot was launched since the last
+    // resetProjectile: from a launch until the next reset no stage touch moves the camera.
+    void allowSwipes();
 
     // ---- contacts and scoring ----
     void onProjectileCollision(const eng::CollisionEvent& event);
@@ -99,7 +108,7 @@ public:
     void setScore(int64_t value);
     static std::string formatThousands(const std::string& value);
     static std::string formatThousands(int64_t value);
-    // ---- contacts (added) ----
+    // What a break shows: the floating bonus label, the green poof and the score's pulse.
     void showBonusLabel(double x, double y);
     void fadeBonusLabel(const std::shared_ptr<eng::Text>& label);
     void fadeGreenPoof();
@@ -120,10 +129,9 @@ public:
     void earlyEndCheck();
     // The one rule that opens the result screen.
     void openResult(const std::string& outcome);
-    // ---- turn flow (added) ----
     // The projectile stops where it is: no velocity, static, body off, hidden, rotation 0.
     void stopProjectile();
-    // Points 1 and 2 of the end check: opens the result when the level is decided; true if so.
+    // The end check: opens the result when no move or no monster is left; true if it did.
     bool endLevelIfDecided();
 
     // ---- HUD, pause and suspend ----
@@ -132,7 +140,6 @@ public:
     void onPauseMenuRelease(const eng::ButtonEvent& event);
     void onQuitAlert(int index);
     void onSystemEvent(const eng::SystemEvent& event);
-    // ---- HUD (added) ----
     // Pause (button or suspend): play stops, the shade (made with this geometry when there is
     // none) and the pause-menu button show. Resume undoes it and removes the shade.
     void pauseLevel(double shadeX, double shadeY, double shadeWidth, double shadeHeight);
@@ -140,7 +147,7 @@ public:
 
     // ---- result screen ----
     void showResult(const std::string& outcome);
-    // ---- result screen (added) ----
+    // The result screen's buttons and fade-ins, and the rate prompt's answer.
     void onMenuRelease(const eng::ButtonEvent& event);
     void onRestartRelease(const eng::ButtonEvent& event);
     void onNextRelease(const eng::ButtonEvent& event);
@@ -163,12 +170,17 @@ public:
     CameraSide cameraSide = CameraSide::left;
     bool canSwipe = true;
     eng::TweenHandle cameraTween;
+    // startRound's pan back to x 0, and the stage touches in progress. A touch that began before
+    // the pan back ended (its id is in panBackTouches) moves no camera, to its end.
+    eng::TweenHandle panBackTween;
+    std::set<int> stageTouches, panBackTouches;
     int movesLeft = 0;
     int64_t levelScore = 0;
     int64_t bestScore = 0;
     int monstersLeft = 0;
     std::string bestScoreStem;
     eng::TimerHandle trailTimer;
+    eng::TimerHandle trailStartTimer;  // the 50 ms from the launch to startTrail
     eng::TweenHandle greenPoofTween;
     eng::TimerHandle tapHandTimer;
 
@@ -187,13 +199,13 @@ public:
     int trailNum = 0;
     bool isFocus = false;
     bool shotArmed = false;  // the projectile takes a touch only from enableShot to its launch
+    bool shotLaunched = false;  // from a launch until the next resetProjectile
     int focusTouchId = 0;
     std::shared_ptr<eng::Image> strutBack, strutFront, greenPoof;
     std::shared_ptr<eng::Line> myLineBack, myLine;
     std::shared_ptr<eng::Image> helpFinger;
     eng::TweenHandle ketter, fallTween;
     eng::TimerHandle round;
-    // ---- turn flow (added) ----
     // The 600 ms step from resetProjectile to enableShot (resetProjectile stores it): opening
     // the result cancels it with `round`, so nothing re-arms the shot under the result screen.
     eng::TimerHandle enableShotTimer;

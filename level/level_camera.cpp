@@ -39,34 +39,50 @@ eng::TweenSpec cameraMove(int64_t ms, double x, std::optional<double> scale, std
 
 void Level1::onEnterFrame() {
     if (!isPlaying || !projectile) return;
-    // 1. Follow.
+    // Follow.
     const double px = projectile->x();
     if (px > followFromX && px < style->tuning.followLimitX && !awaitingTap) worldGroup->setX(followOffsetX - px);
-    // 2. Right edge.
+    // The right edge.
     if (!projectileIsHit && projectile->x() >= worldRightX) {
         projectileIsHit = true;
-        trailTimer.cancel();
+        stopTrail();
         endShot(false, "no");
     }
-    // 3. Left edge.
+    // The left edge.
     if (!projectileIsHit && projectile->x() < worldLeftX) {
-        trailTimer.cancel();
+        stopTrail();
         projectileIsHit = true;
         endShot(false, "no");
     }
 }
 
 bool Level1::onStageTouch(const eng::TouchEvent& event) {
-    if (!isPlaying) return false;
-    const StyleTuning& tuning = style->tuning;
-    // 1. Tap to continue, or the early end check.
-    if (event.phase == eng::TouchPhase::began) {
+    const bool began = event.phase == eng::TouchPhase::began;
+    if (began) {
+        stageTouches.insert(event.id);
+        panBackTouches.erase(event.id);  // an id used again is a new touch
+    }
+    // Tap to continue, or the early end check, come first.
+    if (isPlaying && began) {
         if (awaitingTap)
             tapToContinue();
         else
             earlyEndCheck();
     }
-    // 2. The swipe decision.
+    // A touch that began before startRound's pan back ended neither swipes nor pans, to its end:
+    // the pan back runs on alone. (The tap to continue may just have started it.)
+    if (panBackTween.pending()) panBackTouches.insert(event.id);
+    if (isPlaying && !panBackTouches.contains(event.id)) moveCamera(event);
+    if (event.phase == eng::TouchPhase::ended || event.phase == eng::TouchPhase::cancelled) {
+        stageTouches.erase(event.id);
+        panBackTouches.erase(event.id);
+    }
+    return false;
+}
+
+void Level1::moveCamera(const eng::TouchEvent& event) {
+    const StyleTuning& tuning = style->tuning;
+    // The swipe decision.
     if (event.phase == eng::TouchPhase::ended && canSwipe) {
         if (event.xStart > event.x && cameraSide == CameraSide::left && event.xStart > swipeStartX) {
             rt.console().line("Swiped left!");
@@ -75,7 +91,7 @@ bool Level1::onStageTouch(const eng::TouchEvent& event) {
             if (event.xStart - event.x >= longSwipe)
                 cameraTween = rt.tween(worldGroup, cameraMove(200, rightSideX, rightSideScale, [this] { finishSwipeLeft(); }));
             else
-                cameraTween = rt.tween(worldGroup, cameraMove(100, 0, std::nullopt, [this] { canSwipe = true; }));
+                cameraTween = rt.tween(worldGroup, cameraMove(100, 0, std::nullopt, [this] { allowSwipes(); }));
         } else if (event.xStart < event.x && cameraSide == CameraSide::right) {
             rt.console().line("Swiped right!");
             canSwipe = false;
@@ -83,10 +99,10 @@ bool Level1::onStageTouch(const eng::TouchEvent& event) {
             if (event.x - event.xStart >= longSwipe)
                 cameraTween = rt.tween(worldGroup, cameraMove(200, 0, 1, [this] { finishSwipeRight(); }));
             else
-                cameraTween = rt.tween(worldGroup, cameraMove(100, tuning.swipeBackX, std::nullopt, [this] { canSwipe = true; }));
+                cameraTween = rt.tween(worldGroup, cameraMove(100, tuning.swipeBackX, std::nullopt, [this] { allowSwipes(); }));
         }
     }
-    // 3. The drag pan; the scale stays.
+    // The drag pan; the scale stays. A swipe just started has cleared canSwipe.
     if (canSwipe) {
         if (cameraSide == CameraSide::left) {
             if (event.xStart > panStartX) worldGroup->setX(std::min(event.x - event.xStart, 0.0));
@@ -94,17 +110,22 @@ bool Level1::onStageTouch(const eng::TouchEvent& event) {
             worldGroup->setX(std::max(event.x - event.xStart + tuning.dragClampX, tuning.dragClampX));
         }
     }
-    return false;
 }
 
 void Level1::finishSwipeLeft() {
-    cameraSide = CameraSide::right;
-    rt.timer(50, [this] { canSwipe = true; });
+    // After a launch the next round's pan back brings the camera to the slingshot, so a swipe
+    // that lands in flight leaves the camera's side there.
+    if (!shotLaunched) cameraSide = CameraSide::right;
+    rt.timer(50, [this] { allowSwipes(); });
 }
 
 void Level1::finishSwipeRight() {
     cameraSide = CameraSide::left;
-    rt.timer(50, [this] { canSwipe = true; });
+    rt.timer(50, [this] { allowSwipes(); });
+}
+
+void Level1::allowSwipes() {
+    if (!shotLaunched) canSwipe = true;
 }
 
 }  // namespace level

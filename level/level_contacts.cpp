@@ -85,7 +85,7 @@ void Level1::onProjectileCollision(const eng::CollisionEvent& event) {
     app.play(app.sounds5, "impactSound");
     projectile->setFrame(3);
     if (projectileIsHit) return;  // a later contact of a shot that has ended
-    trailTimer.cancel();
+    stopTrail();
     projectileIsHit = true;
     const std::string otherName = event.other ? event.other->tag() : std::string();
     endShot(true, isPieceTag(otherName) ? "yes" : "no");

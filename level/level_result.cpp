@@ -69,7 +69,7 @@ void Level1::showResult(const std::string& outcome) {
     const bool won = outcome == "yes";
     resultShown = true;
 
-    // 1. Sound; the extra fanfares go by the score before the bonus.
+    // Sound; the extra fanfares go by the score before the bonus.
     if (won) {
         app.play(app.sounds2, "youWinSound2");
         app.play(app.sounds, "youWin");
@@ -85,7 +85,7 @@ void Level1::showResult(const std::string& outcome) {
         app.play(app.sounds, "youLoseSound", 1);
     }
 
-    // 2. The stars, made on every outcome; only those a win reaches ever show.
+    // The stars, made on every outcome; only those a win reaches ever show.
     std::array<std::shared_ptr<eng::Image>*, 3> stars{&star, &star2, &star3};
     for (auto* s : stars) {
         *s = rt.display().newImage("star.png", 134, 134, hudGroup);
@@ -94,14 +94,14 @@ void Level1::showResult(const std::string& outcome) {
         (*s)->setAlpha(0);
     }
 
-    // 3. The tutorial finger goes.
+    // The tutorial finger goes.
     if (style->tuning.tutorialFinger && helpFinger) {
         ketter.cancel();
         helpFinger->removeSelf();
         helpFinger.reset();
     }
 
-    // 4. Play stops for good.
+    // Play stops for good.
     isPlaying = false;
     rt.physics().pause();
     abandonDrag();
@@ -110,12 +110,12 @@ void Level1::showResult(const std::string& outcome) {
     tapHandTimer.cancel();
     tapHand->setVisible(false);
 
-    // 5.
+    // The dark overlay, clear until it fades in.
     resultOverlay = rt.display().newRect(cx, cy, eng::contentWidth + 200, eng::contentHeight, hudGroup);
     resultOverlay->setFillColor(0, 0, 0);
     resultOverlay->setAlpha(0);
 
-    // 6. Banner, bonus and the profile.
+    // Banner, bonus and the profile.
     if (won) {
         resultBanner = rt.display().newImage("youwin.png", 970, 404, hudGroup);
         setScore(levelScore + movesLeft * bonusPerMoveLeft);
@@ -130,12 +130,12 @@ void Level1::showResult(const std::string& outcome) {
         resultBanner = rt.display().newImage("youlose.png", 970, 404, hudGroup);
     }
 
-    // 7.
+    // The banner starts squeezed and grows in.
     resultBanner->setPosition(cx, cy + 5);
     resultBanner->setScale(0.4, 0.3);
     resultBanner->setAlpha(1);
 
-    // 8. The buttons, fully transparent (and so untouchable) until they fade in.
+    // The buttons, fully transparent (and so untouchable) until they fade in.
     auto makeButton = [this](const char* file, const char* overFile, double w, double h, const char* id,
                              void (Level1::*handler)(const eng::ButtonEvent&), double x, double y) {
         auto button = eng::Button::create(rt,
@@ -166,13 +166,13 @@ void Level1::showResult(const std::string& outcome) {
     facebookButton->setVisible(won);
     facebookButton->isActive = won;
 
-    // 9. Stacking, back to front.
+    // Stacking, back to front.
     for (const eng::NodePtr& node : std::array<eng::NodePtr, 9>{resultOverlay, facebookButton, resultBanner, menuButton,
                                                                 restartButton, star, star2, star3, nextButton}) {
         hudGroup->insert(node);
     }
 
-    // 10. The stars the final score reaches.
+    // The stars the final score reaches.
     if (won) {
         for (std::size_t i = 0; i < starSteps.size(); ++i) {
             const StarStep& step = starSteps[i];
@@ -193,20 +193,20 @@ void Level1::showResult(const std::string& outcome) {
         }
     }
 
-    // 11.
+    // The overlay darkens while the banner springs open.
     rt.tween(resultOverlay, {.time = 200, .easing = eng::easing::inOutExpo, .to = {.alpha = 0.65}});
     rt.tween(resultBanner, {.time = 1000, .easing = eng::easing::outElastic, .to = {.xScale = 1.1, .yScale = 1}});
 
-    // 12. and 13.
+    // The buttons fade in; Next only after a win.
     if (won) rt.timer(buttonsFadeInDelay, [this] { fadeInNextButton(); });
     rt.timer(buttonsFadeInDelay, [this] { fadeInResultButtons(); });
 
-    // 14.
+    // After a win the share button rises into place.
     if (won) {
         rt.tween(facebookButton, {.time = 1000, .easing = eng::easing::inOutBack, .to = {.y = cy + 225, .alpha = 1}});
     }
 
-    // 15. The score text: shown again, as "Score: ...", after a win; gone after a loss.
+    // The score text: shown again, as "Score: ...", after a win; gone after a loss.
     if (won) {
         scoreText->setVisible(false);
         scoreText->setText("Score: " + scoreText->text());
@@ -222,13 +222,13 @@ void Level1::showResult(const std::string& outcome) {
         scoreText.reset();
     }
 
-    // 16. Won or lost, a better score is kept; an equal one writes nothing.
+    // Won or lost, a better score is kept; an equal one writes nothing.
     if (levelScore > bestScore) {
         bestScore = levelScore;
         writeDataFile(bestScoreStem + ".data", std::to_string(bestScore));
     }
 
-    // 17.
+    // The best score in the bottom-left corner.
     bestScoreText = rt.display().newText("Best Score For This Level: " + formatThousands(bestScore), 15, 738,
                                          "Helvetica-Bold", 72, hudGroup);
     bestScoreText->setFillColor(1, 1, 1);
@@ -236,7 +236,7 @@ void Level1::showResult(const std::string& outcome) {
     bestScoreText->setScale(0.5);
     bestScoreText->setPosition(15, 738);
 
-    // 18. The rate prompt.
+    // The rate prompt.
     int& timesRun = app.level.timesRun;
     timesRun = 1;
     const bool promptHolds = style->tuning.ratePromptTest == RatePromptTest::atMost ? bestScore <= ratePromptScore

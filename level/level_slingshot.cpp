@@ -32,7 +32,7 @@ eng::TweenSpec fingerMove(int64_t ms, double x, std::function<void()> onComplete
 void Level1::createSlingshot() {
     eng::Display& display = rt.display();
     const StyleTuning& tuning = style->tuning;
-    // 1.
+    // Hidden until the first round puts it on the slingshot.
     projectile = display.newSprite({"ghost1-waiting.png", "ghost1.png", "ghost1-destroyed.png"}, 106, 120);
     projectile->setPosition(200, H - 370);
     projectile->setVisible(false);
@@ -40,7 +40,7 @@ void Level1::createSlingshot() {
     trailNum = 0;
     projectile->setRotation(0);
     projectile->setFrame(1);
-    // 1-2. The body, static until the launch, with its damping.
+    // The body, static until the launch, with its damping.
     eng::BodyDef def;
     def.type = eng::BodyType::staticBody;
     def.radius = tuning.projectileRadius;
@@ -57,27 +57,26 @@ void Level1::createSlingshot() {
     strutBack = display.newImage("images/slingshot_strut_back.png");
     strutBack->setScale(0.8);
     strutBack->setPosition(240, H - 155);
-    // 3.
     if (body) body->setCollisionListener([this](const eng::CollisionEvent& e) { onProjectileCollision(e); });
-    // 4.
+    // Flashed where a piece breaks.
     greenPoof = display.newImage("greenpoof.png", 80, 70);
     greenPoof->setAlpha(1);
     greenPoof->setVisible(false);
-    // 5.
+    // Back to front: the trail, the back strut, the projectile, the front strut.
     worldGroup->insert(trailGroup);
     worldGroup->insert(strutBack);
     worldGroup->insert(projectile);
     worldGroup->insert(strutFront);
-    // 6.
     projectile->setTouchListener([this](const eng::TouchEvent& e) { return onProjectileTouch(e); });
-    // 7.
     worldGroup->insert(greenPoof);
 }
 
 void Level1::startRound() {
     if (!projectile || projectile->removed()) return;
     if (worldGroup->x() < 0) {
-        rt.tween(worldGroup, {.time = 1000, .easing = eng::easing::inOutExpo, .to = {.x = 0}});
+        // Never cancelled; the touches already on the stage move no camera until they end.
+        panBackTween = rt.tween(worldGroup, {.time = 1000, .easing = eng::easing::inOutExpo, .to = {.x = 0}});
+        panBackTouches = stageTouches;
         fallTween = rt.tween(worldGroup, {.time = 500, .to = {.xScale = 1, .yScale = 1}});
         round = rt.timer(50, [this] { resetProjectile(); });
     } else {
@@ -87,12 +86,13 @@ void Level1::startRound() {
 }
 
 void Level1::resetProjectile() {
-    // 1.
+    // A new round: the camera may move again and nothing of the last shot is pending.
     canSwipe = true;
     awaitingTap = false;
     nextStepTimer.cancel();
     shotArmed = false;
-    // 2. A projectile still moving (a shot that ended in the air) is stopped first.
+    shotLaunched = false;
+    // A projectile still moving (a shot that ended in the air) is stopped first.
     eng::Body* body = rt.physics().body(*projectile);
     if (body) {
         body->setType(eng::BodyType::staticBody);
@@ -104,15 +104,14 @@ void Level1::resetProjectile() {
     projectile->setVisible(true);
     if (body) body->setEnabled(true);
     projectile->setFrame(1);
-    // 3.
     app.play(app.sounds, "newRoundSound", 1);
-    // 4. Kept, so that opening the result screen meanwhile can cancel it.
+    // Kept, so that opening the result screen meanwhile can cancel it.
     enableShotTimer = rt.timer(600, [this] { enableShot(); });
 }
 
 void Level1::enableShot() {
     const StyleTuning& tuning = style->tuning;
-    // 1. At the projectile's world x and y, used as stage coordinates: after a pan back the world
+    // At the projectile's world x and y, used as stage coordinates: after a pan back the world
     // may not have reached x 0 yet, and the burst is placed where those numbers fall on the stage.
     std::shared_ptr<eng::Burst> burst = eng::newBurst(rt, {.look = tuning.sparkPreset,
                                                            .x = projectile->x(),
@@ -126,11 +125,11 @@ void Level1::enableShot() {
                                                            .group = nullptr});
     burst->start();
     rt.timer(200, [burst] { burst->stop(); });
-    // 2.
+    // Armed: the next touch on the projectile takes it.
     isPlaying = true;
     projectileIsHit = false;
     shotArmed = true;
-    // 3. One finger and one chain at a time.
+    // One finger and one chain at a time.
     if (tuning.tutorialFinger && levelScore <= 1) {
         ketter.cancel();
         if (helpFinger) helpFinger->removeSelf();
@@ -140,7 +139,7 @@ void Level1::enableShot() {
         helpFinger->setVisible(true);
         moveFingerToRest();
     }
-    // 4.
+    // Pausing is possible only while a shot is armed.
     if (pauseButton) {
         pauseButton->setVisible(true);
         pauseButton->isActive = true;
@@ -182,9 +181,8 @@ bool Level1::onProjectileTouch(const eng::TouchEvent& event) {
         }
         case eng::TouchPhase::moved: {
             if (!isFocus || event.id != focusTouchId) return false;
-            // 1.
+            // The bands are drawn again on every move, from where the projectile is before it.
             removeBands();
-            // 2-3. From where the projectile is before this move.
             const eng::Vec2 start = bandStart(projectile->x(), projectile->y());
             eng::Display& display = rt.display();
             myLineBack = display.newLine(start.x, start.y, 229, H - 260, worldGroup);
@@ -193,13 +191,13 @@ bool Level1::onProjectileTouch(const eng::TouchEvent& event) {
             myLine = display.newLine(start.x, start.y, 180, H - 255, worldGroup);
             myLine->setStrokeColor(0.2, 0.1, 0.1);
             myLine->setStrokeWidth(12);
-            // 4. Back to front: back strut, back band, projectile, front strut, front band.
+            // Back to front: back strut, back band, projectile, front strut, front band.
             strutBack->toFront();
             myLineBack->toFront();
             projectile->toFront();
             strutFront->toFront();
             myLine->toFront();
-            // 5. The follow box, each axis on its own, strict bounds.
+            // The follow box, each axis on its own, strict bounds.
             if (event.y > H - 450 && event.y < H - 150) projectile->setY(event.y);
             if (event.x > 40 && event.x < 280) projectile->setX(event.x);
             break;
@@ -208,14 +206,11 @@ bool Level1::onProjectileTouch(const eng::TouchEvent& event) {
         case eng::TouchPhase::cancelled: {
             if (!isFocus || event.id != focusTouchId) return false;
             shotArmed = false;
-            // 1.
             launchEffects();
-            // 2.
             rt.releaseFocus(event.id);
             isFocus = false;
-            // 3.
             removeBands();
-            // 4-6. The force comes from the release point, not from the projectile's place.
+            // The force comes from the release point, not from the projectile's place.
             if (body) {
                 body->setType(eng::BodyType::dynamicBody);
                 body->applyForce((launchPointX - event.x) * launchForceFactor,
@@ -230,14 +225,14 @@ bool Level1::onProjectileTouch(const eng::TouchEvent& event) {
 
 void Level1::launchEffects() {
     const std::optional<int> channel = style->tuning.launchSoundChannel;
-    // 1-2.
     app.play(app.sounds6, "weeSound", channel);
+    // No stage touch moves the camera until the next round.
     canSwipe = false;
-    // 3. The last shot's dots, the last one first.
+    shotLaunched = true;
+    // The last shot's dots, the last one first.
     while (trailGroup->numChildren() > 0) trailGroup->child(trailGroup->numChildren() - 1)->removeSelf();
-    // 4.
-    rt.timer(50, [this] { startTrail(); });
-    // 5-7.
+    // Held, so that a shot that ends within these 50 ms starts no trail.
+    trailStartTimer = rt.timer(50, [this] { startTrail(); });
     app.play(app.sounds2, "blastOffSound", channel);
     projectile->setFrame(2);
     if (pauseButton) {
@@ -247,6 +242,11 @@ void Level1::launchEffects() {
 }
 
 void Level1::startTrail() { trailTimer = rt.timer(50, [this] { dropTrailDot(); }, 50); }
+
+void Level1::stopTrail() {
+    trailStartTimer.cancel();
+    trailTimer.cancel();
+}
 
 void Level1::dropTrailDot() {
     auto dot = rt.display().newCircle(projectile->x(), projectile->y(), trailNum == 0 ? 4.5 : 3.5, trailGroup);

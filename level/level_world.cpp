@@ -55,14 +55,14 @@ void Level1::createGround() {
 }
 
 void Level1::buildLayout() {
-    // 1.
+    // The layout's own values.
     const LevelLayout& layout = style->layout;
     bestScoreStem = layout.bestScoreStem;
     monstersLeft = layout.monsterCount;
     position = layout.position;
     xShape = layout.xShape;
     yShape = layout.yShape;
-    // 2.
+    // The pieces, each with its body and listener, in the layout's order.
     eng::Display& display = rt.display();
     for (const PieceSpec& spec : layout.pieces) {
         const PieceKindInfo& kind = pieceKindInfo(spec.kind);
@@ -100,7 +100,6 @@ void Level1::buildLayout() {
         piecesGroup->insert(piece->image);
         pieces.push_back(std::move(piece));
     }
-    // 3.
     raiseLayers();
 }
 

@@ -23,16 +23,13 @@ void MainMenu::onPlayRelease(const eng::ButtonEvent& event) {
 
 void MainMenu::openGrid() {
     eng::Display& d = rt.display();
-    // 1.
     app.play(app.sounds1, "tapSound", 1);
-    // 2.
     levelGridOpen = true;
-    // 3. The blur has no listener, so touches pass through it to the title screen.
+    // The blur has no listener, so touches pass through it to the title screen.
     blur = d.newImage("mainmenublur.png", W + 400, H, group);
     blur->setPosition(cx, cy);
-    // 4.
+    // The grid of levels 1 to 21, three rows of seven.
     Button = d.newGroup(group);
-    // 5.
     int n = 1;
     for (int row = 1; row <= rows; ++row)
         for (int column = 1; column <= columns; ++column, ++n) {
@@ -40,18 +37,18 @@ void MainMenu::openGrid() {
             Button->insert(levelGroup);
             levelGroup->setPosition((column - 1) * 80, (row - 1) * 100);
         }
-    // 6.
+    // Hidden at half size; it shows 401 ms later and grows to full size.
     Button->setPosition(cx - 450, cy - 210);
     Button->setScale(0.5);
     Button->setVisible(false);
-    // 7. A timer of an opening whose grid was closed since finds that grid removed.
+    // A timer of an opening whose grid was closed since finds that grid removed.
     eng::GroupPtr grid = Button;
     rt.timer(401, [this, grid] {
         if (grid->removed()) return;
         grid->setVisible(true);
         rt.tween(grid, {.time = 200, .easing = eng::easing::inQuad, .to = {.xScale = 2, .yScale = 2}});
     });
-    // 8.
+    // The close button, shown 201 ms later.
     closeButton = eng::Button::create(rt,
                                       {.defaultFile = "closebtn.png",
                                        .width = 44,

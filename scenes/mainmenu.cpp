@@ -20,29 +20,23 @@ constexpr double cloudRestartX = 3312;
 MainMenu::MainMenu(app::App& a) : app(a), rt(a.runtime) {}
 
 eng::GroupPtr MainMenu::create() {
-    // 1.
     group = eng::Group::create();
-    // 2. Started again although "loadmainmenu" started it.
+    // Started again although "loadmainmenu" started it.
     rt.platform().initAds("admob", BVT_AD_UNIT_ID, [](const std::string&) {});
-    // 3.
     buildMainMenu();
-    // 4. Asked for again, also when it plays since start-up.
+    // Asked for again, also when it plays since start-up.
     app.play(app.sounds, "backgroundSound", 1, -1, 5000);
-    // 5.
     scrollCloudsListener = rt.addFrameListener([this] { scrollClouds(); });
     return group;
 }
 
 void MainMenu::buildMainMenu() {
     eng::Display& d = rt.display();
-    // 1.
     auto background = d.newImage("mainmenu.png", W + 400, H, group);
     background->setPosition(cx, cy);
-    // 2.
     rt.platform().showAd("interstitial", cx, cy);
-    // 3.
     rt.timer(500, [this] { app.play(app.sounds, "start", 1); });
-    // 4.
+    // Four cloud images side by side, scrolled left every frame.
     const char* cloudFiles[] = {"clouds-left.png", "clouds-right.png", "clouds-left.png", "clouds-right.png"};
     const double cloudXs[] = {240, 1264, 2288, 3312};
     for (std::size_t i = 0; i < clouds.size(); ++i) {
@@ -63,7 +57,7 @@ void MainMenu::buildMainMenu() {
     logo->setPosition(cx, 90);
     logo->setScale(0.1);
     rt.tween(logo, {.time = 2000, .easing = eng::easing::inQuad, .to = {.xScale = 1.5, .yScale = 1}});
-    // 5. The default look: no look name.
+    // A burst in the default look (no look name) where the ball fades in.
     auto burst = eng::newBurst(rt, {.look = "",
                                     .x = cx,
                                     .y = 620,
@@ -74,7 +68,7 @@ void MainMenu::buildMainMenu() {
                                     .gravity = false});
     burst->start();
     rt.timer(400, [burst] { burst->stop(); });
-    // 6.
+    // The rate button and the promotion panel.
     rateButton = eng::Button::create(
         rt,
         {.defaultFile = "Ratebtn.png",
@@ -117,10 +111,10 @@ void MainMenu::buildMainMenu() {
     text->setFillColor(1, 1, 1);
     text->setScale(0.1);
     rt.tween(text, {.time = 2000, .easing = eng::easing::inQuad, .to = {.xScale = 0.4, .yScale = 0.4}});
-    // 7. Right character first; both start together and move in step.
+    // Right character first; both start together and move in step.
     bob(rightCharacter, ghost1Tween, true);
     bob(leftCharacter, ghost2Tween, true);
-    // 8. The button's centre (its group's origin) stands at the positions given: groups have no
+    // The Play button. Its centre (its group's origin) stands at the positions given: groups have no
     // anchor in our display layer, so the bottom-edge anchor is left out.
     playButton = eng::Button::create(rt,
                                      {.defaultFile = "playbtn.png",

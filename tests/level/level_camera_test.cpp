@@ -137,6 +137,141 @@ TEST_F(CameraTest, NoCameraMovesWhileASwipeRunsOrAfterTheLaunch) {
     EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), x);
 }
 
+// ---- touches during startRound's pan back ----
+
+// The round whose pan back the touch meets: the level's first, the one after a shot that left the
+// world (the pan starts 300 ms after), or the one a tap starts after a shot that hit.
+enum class Round { first, afterAMiss, afterAHit };
+
+struct PanBackCase {
+    const char* name;
+    Round round;
+    bool touches;
+    // Counted from the pan's start: the touch begins (below 0: during the shot's flight; after a
+    // hit it is the tap that starts the pan), moves left to x 500 at `endAt` and then ends.
+    int64_t beginAt, endAt;
+    double endX;
+};
+
+void PrintTo(const PanBackCase& c, std::ostream* os) { *os << c.name; }
+
+class PanBack : public CameraTest, public testing::WithParamInterface<PanBackCase> {};
+
+TEST_P(PanBack, TouchesBegunBeforeItEndsMoveNoCameraAndTheGhostIsGrabbedOnTheSlingshotSide) {
+    const PanBackCase& c = GetParam();
+    constexpr int id = 5;
+    if (c.round == Round::first) {
+        enterLevel(1);
+    } else {
+        enterLevelArmed(1);
+        if (c.round == Round::afterAMiss) {
+            drag(210, 518, 60, 600);  // pulled down and back, the ghost leaves the world
+        } else {
+            tapAt(*this, 210, 518);  // from rest the ghost lands on the ground
+            ASSERT_TRUE(runUntilTrue([this] { return lvl().awaitingTap; }, 8000));
+        }
+    }
+    if (c.touches && (c.beginAt < 0 || c.round == Round::afterAHit)) touch(TouchPhase::began, 700, touchY, id);
+    ASSERT_TRUE(runUntilTrue([this] { return lvl().round.pending(); }, 5000));
+    ASSERT_LT(lvl().worldGroup->x(), 0);
+    const int64_t panStart = rt.now();
+    if (c.touches) {
+        if (c.beginAt > 0) {
+            runUntil(panStart + c.beginAt);
+            touch(TouchPhase::began, 700, touchY, id);
+        }
+        runUntil(panStart + c.endAt);
+        touch(TouchPhase::moved, 500, touchY, id);
+        touch(TouchPhase::ended, c.endX, touchY, id);
+    }
+    runUntil(panStart + 1500);
+    EXPECT_EQ(consoleCount("Swiped left!"), 0u);
+    EXPECT_EQ(lvl().cameraSide, CameraSide::left);
+    ASSERT_TRUE(lvl().shotArmed);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), 0);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->xScale(), 1);
+
+    // The ghost is grabbed where it rests, with the camera still on the slingshot side.
+    touch(TouchPhase::began, 210, 518, 6);
+    EXPECT_TRUE(lvl().isFocus);
+    touch(TouchPhase::moved, 150, 540, 6);
+    EXPECT_DOUBLE_EQ(lvl().projectile->x(), 150);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), 0);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->xScale(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, PanBack,
+    testing::Values(PanBackCase{"NoTouch", Round::afterAMiss, false, 0, 0, 0},
+                    PanBackCase{"LongLeftSwipe", Round::afterAMiss, true, 200, 250, 350},
+                    PanBackCase{"ShortLeftSwipe", Round::afterAMiss, true, 200, 250, 500},
+                    PanBackCase{"SwipeEndedAfterThePan", Round::afterAMiss, true, 600, 1300, 350},
+                    PanBackCase{"TouchBegunInFlightSwipedAfterThePan", Round::afterAMiss, true, -1, 1100, 350},
+                    PanBackCase{"TapToContinueDraggedIntoASwipe", Round::afterAHit, true, 0, 300, 350},
+                    PanBackCase{"TouchBegunInTheFirstPan", Round::first, true, 200, 1100, 350}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a swipe that ends just before a launch ----
+
+struct LaunchAfterSwipeCase {
+    const char* name;
+    double swipeEndX;  // from x 700: 350 is a long swipe, 500 a short one
+    int framesBeforeTheLaunch;
+};
+
+void PrintTo(const LaunchAfterSwipeCase& c, std::ostream* os) { *os << c.name; }
+
+class LaunchAfterSwipe : public CameraTest, public testing::WithParamInterface<LaunchAfterSwipeCase> {};
+
+TEST_P(LaunchAfterSwipe, LeavesNoSwipeInFlightAndTheNextRoundOnTheSlingshotSide) {
+    const LaunchAfterSwipeCase& c = GetParam();
+    enterLevelArmed(1);
+    touch(TouchPhase::began, 700, touchY);
+    touch(TouchPhase::moved, c.swipeEndX, touchY);
+    touch(TouchPhase::ended, c.swipeEndX, touchY);
+    ASSERT_EQ(consoleCount("Swiped left!"), 1u);
+    frames(c.framesBeforeTheLaunch);
+    // The ghost is launched where it is drawn while the swipe's tween still runs; the world is
+    // held still so that the shot stays in the air.
+    rt.physics().pause();
+    tapNode(*this, *lvl().projectile, 2);
+    ASSERT_EQ(projectileBody()->type(), eng::BodyType::dynamicBody);
+
+    // Through the swipe's end and its 50 ms timer nothing lets a swipe start in flight.
+    const int64_t launched = rt.now();
+    while (rt.now() < launched + 500) {
+        rt.runFrame();
+        ASSERT_FALSE(lvl().canSwipe) << rt.now() - launched << " ms after the launch";
+    }
+    const double x = lvl().worldGroup->x();
+    const double scale = lvl().worldGroup->xScale();
+    touch(TouchPhase::began, 900, touchY, 3);
+    touch(TouchPhase::moved, 300, touchY, 3);
+    touch(TouchPhase::ended, 100, touchY, 3);
+    runMs(300);
+    EXPECT_EQ(consoleCount("Swiped left!") + consoleCount("Swiped right!"), 1u);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), x);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->xScale(), scale);
+
+    // The shot leaves the world; after the pan back the ghost is grabbed on the slingshot side.
+    rt.physics().resume();
+    lvl().projectile->setX(2400);
+    ASSERT_TRUE(runUntilTrue([this] { return lvl().shotArmed && lvl().worldGroup->x() == 0; }, 3000));
+    runMs(500);
+    EXPECT_EQ(lvl().cameraSide, CameraSide::left);
+    touch(TouchPhase::began, 210, 518, 4);
+    EXPECT_TRUE(lvl().isFocus);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->x(), 0);
+    EXPECT_DOUBLE_EQ(lvl().worldGroup->xScale(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Swipes, LaunchAfterSwipe,
+                         testing::Values(LaunchAfterSwipeCase{"ShortSwipe", 500, 1},
+                                         LaunchAfterSwipeCase{"ShortSwipeAlmostBack", 500, 4},
+                                         LaunchAfterSwipeCase{"LongSwipe", 350, 1},
+                                         LaunchAfterSwipeCase{"LongSwipeAlmostThere", 350, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the follow ----
 
 struct FollowCase {

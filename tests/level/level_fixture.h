@@ -208,7 +208,7 @@ public:
 // gtest fixture over the harness.
 class LevelTest : public ::testing::Test, public LevelHarness {};
 
-// ---- engineer B helpers (added) ----
+// ---- pieces, blows, taps and timing checks ----
 // The pieces of the running level still standing that take blows: monsters, or breakable
 // non-monster pieces. (The world settling at the start may already have destroyed some.)
 inline std::vector<std::shared_ptr<level::Piece>> monstersOf(const level::Level1& l) {
@@ -253,6 +253,5 @@ inline ::testing::AssertionResult happensAt(LevelHarness& h, int64_t t, const st
     if (!happened()) return ::testing::AssertionFailure() << "not yet at " << h.rt.now() << " ms (due " << t << ")";
     return ::testing::AssertionSuccess();
 }
-// ---- end engineer B helpers ----
 
 }  // namespace leveltest

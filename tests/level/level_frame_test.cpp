@@ -130,11 +130,31 @@ INSTANTIATE_TEST_SUITE_P(Styles, FirstRound,
 
 // ---- the key listener of story1 ----
 
-TEST_F(FrameTest, TheTutorialsKeyListenerOutlivesItsLevelAndConsumesKeys) {
+struct KeyCase {
+    int level;
+    bool listens;  // the style's keyHandler
+};
+
+class KeyListener : public FrameTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyListener, PrintsAndConsumesEveryKeyOnlyInTheTutorial) {
+    const KeyCase& c = GetParam();
+    enterLevel(c.level);
+    rt.queueKey({"a", eng::KeyPhase::up});
+    rt.runFrame();
+    rt.queueKey({"back", eng::KeyPhase::down});
+    rt.runFrame();
+    EXPECT_EQ(consoleCount("'a' is up"), c.listens ? 1u : 0u);
+    EXPECT_EQ(consoleCount("'back' is down"), c.listens ? 1u : 0u);
+    // Unconsumed, the back key leaves the application as on a phone.
+    EXPECT_EQ(rt.exitRequested(), !c.listens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, KeyListener, testing::Values(KeyCase{1, true}, KeyCase{2, false}));
+
+TEST_F(FrameTest, TheTutorialsKeyListenerOutlivesItsLevel) {
     const std::size_t before = rt.liveCounts().keyListeners;
     enterLevel(1);
-    EXPECT_TRUE(lvl().onKey({"a", eng::KeyPhase::up}));
-    EXPECT_EQ(consoleCount("'a' is up"), 1u);
     leaveScene();
     enterLevel(1);
     leaveScene();
@@ -144,6 +164,7 @@ TEST_F(FrameTest, TheTutorialsKeyListenerOutlivesItsLevelAndConsumesKeys) {
     rt.queueKey({"back", eng::KeyPhase::down});
     rt.runFrame();
     EXPECT_EQ(consoleCount("'back' is down"), 2u) << "each build's listener prints its own line";
+    EXPECT_FALSE(rt.exitRequested()) << "and consumes the key";
 }
 
 // ---- levels without a style ----

@@ -383,6 +383,38 @@ TEST_F(SlingshotTest, TheTrailDropsItsFirstDotAt100msAndAtMost50) {
     EXPECT_EQ(lvl().trailGroup->numChildren(), 0u);
 }
 
+struct QuickEndCase {
+    const char* name;
+    eng::Vec2 pull;     // where the drag holds the projectile
+    eng::Vec2 release;  // where the touch ends
+};
+
+void PrintTo(const QuickEndCase& c, std::ostream* os) { *os << c.name; }
+
+class ShotEndingAtOnce : public SlingshotTest, public testing::WithParamInterface<QuickEndCase> {};
+
+TEST_P(ShotEndingAtOnce, DropsNoTrailDot) {
+    const QuickEndCase& c = GetParam();
+    enterLevelArmed(1);
+    touch(TouchPhase::began, restX, restY);
+    touch(TouchPhase::moved, c.pull.x, c.pull.y);
+    touch(TouchPhase::ended, c.release.x, c.release.y);
+    const int64_t release = rt.now();
+    ASSERT_TRUE(runUntilTrue([this] { return lvl().projectileIsHit; }, 50));
+    ASSERT_LT(rt.now(), release + 50) << "the shot ends before the trail's first timer";
+    // Past the 50 dots a trail would take, and into the next round.
+    runMs(3000);
+    EXPECT_EQ(lvl().trailGroup->numChildren(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ShotEndingAtOnce,
+                         testing::Values(
+                             // Held just above the ground and pushed down onto it.
+                             QuickEndCase{"HitsTheGround", {200, 610}, {270, 100}},
+                             // Held near the left edge and pushed backwards out of the world.
+                             QuickEndCase{"LeavesTheWorld", {45, 498}, {1000, 498}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the tutorial finger ----
 
 TEST_F(SlingshotTest, TheTutorialFingerLoopsUntilTheDragStartsAndIsNeverDoubled) {
