@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/display_kinds.h"
@@ -19,31 +20,57 @@ namespace eng {
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using SdlRendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+
+// SDL's own layout of a pixel: its software blitters are fastest from and to it, and graphics
+// drivers take it as it is.
+constexpr Uint32 pixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// A node whose size on screen has stayed the same for this many frames in a row is drawn from a
+// texture made at that size (a picture) or rendered at that size (a text). A tween changes the
+// size every frame and an easing slows into place over a few of them, so waiting six frames
+// (0.1 s) keeps a moving node from making a texture at every size it passes; making one costs
+// about as much as one stretched draw, so a settled node pays it back at once.
+constexpr int stableFrames = 6;
 
 struct Texture {
     std::unique_ptr<SDL_Texture, TextureDeleter> handle;
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel has alpha 255
     std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+};
+
+// A picture's copy at the size it is shown at, made once that size has held for stableFrames.
+struct SizedCopy {
+    Texture texture;
+    unsigned lastFrame = 0;
+    int framesShown = 0;  // frames in a row the picture was shown at this size
 };
 
 // A rendered Text node, valid while its text, font and pixel size stay the same.
 struct TextTexture {
     std::string text, font;
-    int pixelSize = 0;
+    int pixelSize = 0;   // the size it was rendered at
+    int shownSize = 0;   // the size it is shown at
+    int framesShown = 0;  // frames in a row it was shown at shownSize
     Texture texture;
     unsigned lastFrame = 0;
 };
+
+// A node to draw, with its transform to output pixels and its alpha down the tree.
+struct DrawItem {
+    const DisplayObject* node;
+    Affine transform;
+    double alpha;
+};
+
+Uint8 alphaByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
 
 SDL_Color toSdl(Color c, double alpha) {
     auto byte = [](double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
@@ -60,19 +87,32 @@ public:
     SdlRenderer(SurfacePtr target, SDL_Renderer* renderer, ImageLibrary& images, const Fonts& fonts)
         : target_(std::move(target)), renderer_(renderer), images_(images), fonts_(fonts) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        // A graphics card stretches pictures at no cost; only a software renderer keeps sized copies.
+        keepSizedCopies_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                           (info.flags & SDL_RENDERER_SOFTWARE) && SDL_RenderTargetSupported(renderer_.get());
     }
 
     void draw(const Group& stage, std::span<const DebugOutline> outlines, bool drawNodes) override {
         ++frame_;
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
         Letterbox box = letterbox();
-        if (drawNodes) drawNode(stage, box.contentToWindow(), 1.0, box.scale);
+        layoutScale_ = box.scale;
+        items_.clear();
+        if (drawNodes) collect(stage, box.contentToWindow(), 1.0);
+        std::size_t first = skipCovered_ ? firstUncovered() : 0;
+        if (first == 0) {
+            SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+            SDL_RenderClear(renderer_.get());
+        }
+        for (std::size_t i = first; i < items_.size(); ++i) drawItem(items_[i]);
         drawOutlines(outlines, box);
-        // Texts not drawn this frame were removed or hidden: let their textures go.
+        // Texts and sized copies not drawn this frame were removed, hidden or resized: let them go.
         std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+        std::erase_if(sizedCopies_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
         SDL_RenderFlush(renderer_.get());
     }
+
+    void setSkipCovered(bool skip) override { skipCovered_ = skip; }
 
     void present() override {
         if (!target_) SDL_RenderPresent(renderer_.get());
@@ -81,10 +121,9 @@ public:
     bool savePng(const std::filesystem::path& file) override {
         if (target_) return IMG_SavePNG(target_.get(), file.string().c_str()) == 0;
         int w = outputWidth(), h = outputHeight();
-        SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, pixelFormat));
         if (!shot) return false;
-        if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
-            return false;
+        if (SDL_RenderReadPixels(renderer_.get(), nullptr, pixelFormat, shot->pixels, shot->pitch) != 0) return false;
         return IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
     }
 
@@ -94,6 +133,7 @@ public:
     std::size_t textureBytes() const override {
         std::size_t total = 0;
         for (const auto& entry : imageTextures_) total += entry.second.bytes();
+        for (const auto& entry : sizedCopies_) total += entry.second.texture.bytes();
         for (const auto& entry : texts_) total += entry.second.texture.bytes();
         return total;
     }
@@ -105,31 +145,71 @@ private:
         return {w, h};
     }
 
-    // `parent` maps the parent's coordinates to window pixels; `textScale` is the letterbox scale.
-    void drawNode(const DisplayObject& node, const Affine& parent, double parentAlpha, double textScale) {
+    // `parent` maps the parent's coordinates to window pixels.
+    void collect(const DisplayObject& node, const Affine& parent, double parentAlpha) {
         if (node.removed() || !node.isVisible()) return;
         double alpha = parentAlpha * node.alpha();
         if (alpha <= 0) return;
         Affine t = parent * node.nodeTransform();
+        if (node.kind() == NodeKind::group) {
+            for (const auto& child : static_cast<const Group&>(node).children()) collect(*child, t, alpha);
+            return;
+        }
+        items_.push_back({&node, t, alpha});
+    }
+
+    // The picture an image or sprite node shows, or null.
+    struct Picture {
+        const std::string* file = nullptr;
+        bool missing = false;
+    };
+    static Picture pictureOf(const DisplayObject& node) {
+        if (node.kind() == NodeKind::image) {
+            const auto& image = static_cast<const Image&>(node);
+            return {&image.file(), image.missing()};
+        }
+        if (node.kind() == NodeKind::sprite) {
+            const auto& sprite = static_cast<const Sprite&>(node);
+            if (sprite.numFrames() == 0) return {};
+            const Sprite::Frame& frame = sprite.currentFrame();
+            return {&frame.file, frame.missing};
+        }
+        return {};
+    }
+
+    // The index of the last item that covers the whole output with an opaque picture drawn as it
+    // is, or 0: everything before it would be painted over.
+    std::size_t firstUncovered() {
+        auto [w, h] = outputSize();
+        for (std::size_t i = items_.size(); i-- > 0;) {
+            const DrawItem& item = items_[i];
+            Picture picture = pictureOf(*item.node);
+            if (!picture.file || picture.missing || alphaByte(item.alpha) != 255) continue;
+            Quad quad = quadOf(item.transform, item.node->localBox());
+            if (!isUpright(quad)) continue;
+            PixelRect r = snappedRect(quad);
+            if (r.x > 0 || r.y > 0 || r.x + r.w < w || r.y + r.h < h) continue;
+            const Texture* texture = imageTexture(*picture.file);
+            if (texture && texture->opaque) return i;
+        }
+        return 0;
+    }
+
+    void drawItem(const DrawItem& item) {
+        const DisplayObject& node = *item.node;
+        const Affine& t = item.transform;
+        const double alpha = item.alpha;
         switch (node.kind()) {
             case NodeKind::group:
-                for (const auto& child : static_cast<const Group&>(node).children())
-                    drawNode(*child, t, alpha, textScale);
                 break;
-            case NodeKind::image: {
-                const auto& image = static_cast<const Image&>(node);
-                drawImage(image.file(), image.missing(), image.localBox(), t, alpha);
-                break;
-            }
+            case NodeKind::image:
             case NodeKind::sprite: {
-                const auto& sprite = static_cast<const Sprite&>(node);
-                if (sprite.numFrames() == 0) break;
-                const Sprite::Frame& frame = sprite.currentFrame();
-                drawImage(frame.file, frame.missing, sprite.localBox(), t, alpha);
+                Picture picture = pictureOf(node);
+                if (picture.file) drawImage(*picture.file, picture.missing, node.localBox(), t, alpha);
                 break;
             }
             case NodeKind::text:
-                drawText(static_cast<const Text&>(node), t, alpha, textScale);
+                drawText(static_cast<const Text&>(node), t, alpha);
                 break;
             case NodeKind::rect:
             case NodeKind::roundedRect: {
@@ -159,14 +239,19 @@ private:
     }
 
     void drawImage(const std::string& file, bool missing, const Box& box, const Affine& t, double alpha) {
-        SDL_Texture* texture = missing ? nullptr : imageTexture(file);
+        const Texture* texture = missing ? nullptr : imageTexture(file);
         if (!texture) {
             drawPlaceholder(box, t, alpha);
             return;
         }
-        std::vector<Vec2> corners = transformed(t, {{box.xMin, box.yMin}, {box.xMax, box.yMin},
-                                                    {box.xMax, box.yMax}, {box.xMin, box.yMax}});
-        texturedQuad(texture, corners, toSdl({1, 1, 1, 1}, alpha));
+        const SDL_Color tint = toSdl({1, 1, 1, 1}, alpha);
+        Quad quad = quadOf(t, box);
+        if (!isUpright(quad)) {
+            texturedQuad(*texture, quad, tint);
+            return;
+        }
+        PixelRect r = snappedRect(quad);
+        copy(sizedCopy(file, *texture, r.w, r.h), r, tint);
     }
 
     // A magenta box with a dark cross: plainly not a real picture, at the size the game asked for.
@@ -178,24 +263,42 @@ private:
         fillPolygon(transformed(t, segmentQuad({box.xMax, box.yMin}, {box.xMin, box.yMax}, width)), cross);
     }
 
-    void drawText(const Text& text, const Affine& t, double alpha, double textScale) {
+    void drawText(const Text& text, const Affine& t, double alpha) {
         if (text.text().empty()) return;
-        // Rendered at the size it shows in the window so letterboxed text stays sharp.
-        int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * textScale)));
+        // The pixel height it is shown at: the font size through the node's and its ancestors' scale.
+        const int shownSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * std::hypot(t.c, t.d))));
         TextTexture& cached = texts_[&text];
         cached.lastFrame = frame_;
+        if (cached.shownSize == shownSize) {
+            ++cached.framesShown;
+        } else {
+            cached.shownSize = shownSize;
+            cached.framesShown = 1;
+        }
+        // A settled text is rendered at the size it is shown at; one whose scale is changing at
+        // the size it is laid out at (through the letterbox), as sharp as before, and stretched.
+        const bool settled = cached.framesShown >= stableFrames;
+        const int wanted = settled ? shownSize : std::max(1, static_cast<int>(std::lround(text.fontSize() * layoutScale_)));
         if (!cached.texture.handle || cached.text != text.text() || cached.font != text.font() ||
-            cached.pixelSize != pixelSize) {
+            cached.pixelSize != wanted) {
             cached.text = text.text();
             cached.font = text.font();
-            cached.pixelSize = pixelSize;
-            cached.texture = renderText(text.text(), text.font(), pixelSize);
+            cached.pixelSize = wanted;
+            cached.texture = renderText(text.text(), text.font(), wanted);
         }
         if (!cached.texture.handle) return;
-        Box box = text.localBox();
-        std::vector<Vec2> corners = transformed(t, {{box.xMin, box.yMin}, {box.xMax, box.yMin},
-                                                    {box.xMax, box.yMax}, {box.xMin, box.yMax}});
-        texturedQuad(cached.texture.handle.get(), corners, toSdl(text.fill(), alpha));
+        const Texture& texture = cached.texture;
+        const SDL_Color tint = toSdl(text.fill(), alpha);
+        Quad quad = quadOf(t, text.localBox());
+        if (!isUpright(quad)) {
+            texturedQuad(texture, quad, tint);
+            return;
+        }
+        // Rendered at its shown size, the text is copied at its own width, anchored like the node.
+        PixelRect r = cached.pixelSize == shownSize
+                          ? anchoredRect(quad, texture.width, texture.height, text.anchorX(), text.anchorY())
+                          : snappedRect(quad);
+        copy(texture, r, tint);
     }
 
     // Fills the outline at offset 0, then strokes the ring between the outlines half the stroke
@@ -231,14 +334,47 @@ private:
 
     // ---- textures ----
 
-    SDL_Texture* imageTexture(const std::string& file) {
+    const Texture* imageTexture(const std::string& file) {
         auto it = imageTextures_.find(file);
         if (it == imageTextures_.end()) {
             Texture texture;
-            if (SDL_Surface* surface = images_.surface(file)) texture = makeTexture(surface);
+            if (SurfacePtr pixels = images_.takePixels(file)) texture = makeTexture(*pixels, images_.info(file).opaque);
             it = imageTextures_.emplace(file, std::move(texture)).first;
         }
-        return it->second.handle.get();
+        return it->second.handle ? &it->second : nullptr;
+    }
+
+    // The texture to copy into a `width` x `height` rectangle: the picture itself at its own
+    // size, its copy at that size once the size has held for stableFrames, else the picture,
+    // which SDL stretches as it copies.
+    const Texture& sizedCopy(const std::string& file, const Texture& picture, int width, int height) {
+        if (!keepSizedCopies_ || (width == picture.width && height == picture.height) || width <= 0 || height <= 0)
+            return picture;
+        SizedCopy& entry = sizedCopies_[{file, width, height}];
+        if (entry.lastFrame + 1 == frame_) ++entry.framesShown;
+        else if (entry.lastFrame != frame_) entry.framesShown = 1;
+        entry.lastFrame = frame_;
+        if (!entry.texture.handle && entry.framesShown >= stableFrames) entry.texture = stretched(picture, width, height);
+        return entry.texture.handle ? entry.texture : picture;
+    }
+
+    // `picture` stretched to width x height the way SDL stretches it as it copies, so drawing
+    // the copy looks exactly like drawing the picture stretched.
+    Texture stretched(const Texture& picture, int width, int height) {
+        Texture copy;
+        copy.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+        if (!copy.handle || SDL_SetRenderTarget(renderer_.get(), copy.handle.get()) != 0) return {};
+        SDL_Texture* source = picture.handle.get();
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_RenderCopy(renderer_.get(), source, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        SDL_SetTextureScaleMode(copy.handle.get(), SDL_ScaleModeLinear);
+        copy.width = width;
+        copy.height = height;
+        copy.opaque = picture.opaque;
+        return copy;
     }
 
     Texture renderText(const std::string& text, const std::string& font, int pixelSize) {
@@ -247,20 +383,42 @@ private:
         // Rendered white and tinted by the fill colour when drawn, so a colour change costs nothing.
         SurfacePtr surface(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
         if (!surface) return {};
-        return makeTexture(surface.get());
+        return makeTexture(*surface, false);
     }
 
-    Texture makeTexture(SDL_Surface* surface) {
+    Texture makeTexture(SDL_Surface& surface, bool opaque) {
+        SurfacePtr converted;
+        SDL_Surface* pixels = &surface;
+        if (surface.format->format != pixelFormat) {
+            converted.reset(SDL_ConvertSurfaceFormat(&surface, pixelFormat, 0));
+            if (!converted) return {};
+            pixels = converted.get();
+        }
         Texture texture;
-        texture.handle.reset(SDL_CreateTextureFromSurface(renderer_.get(), surface));
-        if (!texture.handle) return {};
-        SDL_SetTextureBlendMode(texture.handle.get(), SDL_BLENDMODE_BLEND);
+        texture.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
+        if (!texture.handle || SDL_UpdateTexture(texture.handle.get(), nullptr, pixels->pixels, pixels->pitch) != 0)
+            return {};
         SDL_SetTextureScaleMode(texture.handle.get(), SDL_ScaleModeLinear);
-        SDL_QueryTexture(texture.handle.get(), nullptr, nullptr, &texture.width, &texture.height);
+        texture.width = pixels->w;
+        texture.height = pixels->h;
+        texture.opaque = opaque;
         return texture;
     }
 
-    // ---- triangles ----
+    // ---- drawing calls ----
+
+    // Copies `texture` into the whole-pixel rectangle `r` (stretching it when the sizes differ),
+    // tinted by `tint`. An opaque texture drawn untinted and at full alpha needs no blending.
+    void copy(const Texture& texture, const PixelRect& r, SDL_Color tint) {
+        if (tint.a == 0 || r.w <= 0 || r.h <= 0) return;
+        SDL_Texture* handle = texture.handle.get();
+        const bool plain = texture.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+        SDL_SetTextureBlendMode(handle, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(handle, tint.a);
+        const SDL_Rect dst{r.x, r.y, r.w, r.h};
+        SDL_RenderCopy(renderer_.get(), handle, nullptr, &dst);
+    }
 
     static std::vector<Vec2> transformed(const Affine& t, std::vector<Vec2> points) {
         for (Vec2& p : points) p = t.apply(p);
@@ -302,15 +460,19 @@ private:
         submit(nullptr);
     }
 
-    // Corners in order top-left, top-right, bottom-right, bottom-left of the texture.
-    void texturedQuad(SDL_Texture* texture, const std::vector<Vec2>& corners, SDL_Color c) {
+    // A turned quad as two textured triangles; the vertex colour carries the tint.
+    void texturedQuad(const Texture& texture, const Quad& corners, SDL_Color c) {
         if (c.a == 0) return;
+        SDL_Texture* handle = texture.handle.get();
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(handle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(handle, 255);
         vertices_.push_back(vertex(corners[0], c, 0, 0));
         vertices_.push_back(vertex(corners[1], c, 1, 0));
         vertices_.push_back(vertex(corners[2], c, 1, 1));
         vertices_.push_back(vertex(corners[3], c, 0, 1));
         indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-        submit(texture);
+        submit(handle);
     }
 
     // Declared in the order they must be made; destroyed in reverse (textures, renderer, surface).
@@ -318,11 +480,16 @@ private:
     SdlRendererPtr renderer_;
     ImageLibrary& images_;
     const Fonts& fonts_;
+    bool keepSizedCopies_ = false;
+    bool skipCovered_ = true;
     std::map<std::string, Texture> imageTextures_;
+    std::map<std::tuple<std::string, int, int>, SizedCopy> sizedCopies_;  // (file, width, height)
     // Keyed by node address, only compared, never followed. An address reused by a new node
     // re-renders unless text, font and size all match, and then the texture is right anyway.
     std::map<const DisplayObject*, TextTexture> texts_;
     unsigned frame_ = 0;
+    double layoutScale_ = 1;  // the letterbox scale of this frame
+    std::vector<DrawItem> items_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
@@ -330,7 +497,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height, ImageLibrary& images, const Fonts& fonts) {
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixelFormat));
     if (!target) return nullptr;
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
     if (!renderer) return nullptr;

@@ -61,4 +61,49 @@ std::vector<Vec2> segmentQuad(Vec2 a, Vec2 b, double width) {
     return {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
 }
 
+Quad quadOf(const Affine& t, const Box& box) {
+    return {t.apply({box.xMin, box.yMin}), t.apply({box.xMax, box.yMin}), t.apply({box.xMax, box.yMax}),
+            t.apply({box.xMin, box.yMax})};
+}
+
+namespace {
+
+struct UprightFit {
+    Vec2 center;
+    double width, height;
+};
+
+UprightFit uprightFit(const Quad& q) {
+    Vec2 center{(q[0].x + q[1].x + q[2].x + q[3].x) / 4, (q[0].y + q[1].y + q[2].y + q[3].y) / 4};
+    return {center, std::hypot(q[1].x - q[0].x, q[1].y - q[0].y), std::hypot(q[3].x - q[0].x, q[3].y - q[0].y)};
+}
+
+}  // namespace
+
+bool isUpright(const Quad& quad) {
+    UprightFit f = uprightFit(quad);
+    const double hw = f.width / 2, hh = f.height / 2;
+    const Quad upright{{{f.center.x - hw, f.center.y - hh},
+                        {f.center.x + hw, f.center.y - hh},
+                        {f.center.x + hw, f.center.y + hh},
+                        {f.center.x - hw, f.center.y + hh}}};
+    for (std::size_t i = 0; i < quad.size(); ++i)
+        if (std::hypot(quad[i].x - upright[i].x, quad[i].y - upright[i].y) >= 0.5) return false;
+    return true;
+}
+
+PixelRect snappedRect(const Quad& quad) {
+    UprightFit f = uprightFit(quad);
+    return {static_cast<int>(std::lround(f.center.x - f.width / 2)),
+            static_cast<int>(std::lround(f.center.y - f.height / 2)), static_cast<int>(std::lround(f.width)),
+            static_cast<int>(std::lround(f.height))};
+}
+
+PixelRect anchoredRect(const Quad& quad, int width, int height, double ax, double ay) {
+    UprightFit f = uprightFit(quad);
+    double x = f.center.x + (ax - 0.5) * f.width - ax * width;
+    double y = f.center.y + (ay - 0.5) * f.height - ay * height;
+    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), width, height};
+}
+
 }  // namespace eng

@@ -2,6 +2,7 @@
 // fill as triangle fans and stroke as rings. No SDL here.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -27,5 +28,31 @@ std::vector<Vec2> circleOutline(Vec2 center, double radius, int segments);
 // The four corners of a straight stroke from a to b of `width`, in order around the quad.
 // Empty when a and b coincide.
 std::vector<Vec2> segmentQuad(Vec2 a, Vec2 b, double width);
+
+// The corners of a picture on screen, in the order top-left, top-right, bottom-right,
+// bottom-left of the picture.
+using Quad = std::array<Vec2, 4>;
+
+// `box` (local coordinates) through `t`, as a quad.
+Quad quadOf(const Affine& t, const Box& box);
+
+// Whether `quad` may be drawn as an upright rectangle: no corner lies 0.5 pixel or more from the
+// matching corner of the upright rectangle with the same centre and side lengths. Turned,
+// mirrored and sheared quads are not upright.
+bool isUpright(const Quad& quad);
+
+// Whole pixels: the left and top edges and the width and height of a rectangle.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The whole-pixel rectangle an upright quad is drawn in: its width and height rounded from its
+// true side lengths, its left and top edges rounded, so a picture keeps its exact size wherever it
+// stands.
+PixelRect snappedRect(const Quad& quad);
+
+// The rectangle of `width` x `height` pixels whose point at the fractions (ax, ay) of its size
+// (the anchor) lies where that point of the upright `quad` lies, in whole pixels.
+PixelRect anchoredRect(const Quad& quad, int width, int height, double ax, double ay);
 
 }  // namespace eng
