@@ -19,6 +19,11 @@ struct Box {
     bool contains(Vec2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
 };
 
+// A rectangle of whole pixels: its left and top edges, its width and height.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 // Colour channels are fractions 0..1; values above 1 count as 1, below 0 as 0.
 struct Color {
     double r = 1, g = 1, b = 1, a = 1;

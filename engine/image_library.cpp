@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/console.h"
 
 namespace eng {
@@ -11,14 +13,26 @@ void SurfaceFree::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surfa
 
 namespace {
 
-bool everyPixelOpaque(const SDL_Surface& s) {
+// What the alpha channel of decoded ARGB8888 pixels tells: whether every pixel is opaque and
+// where the visible ones lie.
+ImageLibrary::Info alphaFacts(const SDL_Surface& s) {
     const Uint32 alphaMask = s.format->Amask;
+    bool opaque = true;
+    int x0 = s.w, y0 = s.h, x1 = -1, y1 = -1;
     for (int y = 0; y < s.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
-        for (int x = 0; x < s.w; ++x)
-            if ((row[x] & alphaMask) != alphaMask) return false;
+        for (int x = 0; x < s.w; ++x) {
+            const Uint32 alpha = row[x] & alphaMask;
+            if (alpha != alphaMask) opaque = false;
+            if (alpha == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
     }
-    return true;
+    PixelRect visible = x1 < 0 ? PixelRect{} : PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return {s.w, s.h, false, opaque, visible};
 }
 
 }  // namespace
@@ -48,7 +62,7 @@ ImageLibrary::Entry& ImageLibrary::load(const std::string& file) {
     auto entry = std::make_unique<Entry>();
     entry->pixels = decode(file);
     if (const SDL_Surface* s = entry->pixels.get())
-        entry->info = {s->w, s->h, false, everyPixelOpaque(*s)};
+        entry->info = alphaFacts(*s);
     else
         console_.print("missing image", file);
     return *entries_.emplace(file, std::move(entry)).first->second;

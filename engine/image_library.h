@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/geometry.h"
+
 struct SDL_Surface;
 
 namespace eng {
@@ -32,6 +34,7 @@ public:
         int height = 0;
         bool missing = true;
         bool opaque = false;  // every pixel has alpha 255
+        PixelRect visible;    // the smallest rectangle that holds every pixel with alpha above 0
     };
     // Decodes `file` on first use; the facts stay known after its pixels were taken.
     Info info(const std::string& file);

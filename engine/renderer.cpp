@@ -43,6 +43,7 @@ struct Texture {
     std::unique_ptr<SDL_Texture, TextureDeleter> handle;
     int width = 0, height = 0;
     bool opaque = false;  // every pixel has alpha 255
+    PixelRect visible;    // where its pixels with alpha above 0 lie
     std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
 };
 
@@ -51,6 +52,17 @@ struct SizedCopy {
     Texture texture;
     unsigned lastFrame = 0;
     int framesShown = 0;  // frames in a row the picture was shown at this size
+};
+
+// A turned picture drawn once into a texture of its own, made once its turn and scale have held
+// for stableFrames; copied upright from then on, wherever the node moves.
+struct TurnedCopy {
+    std::string file;
+    Quad shape;  // the corners less the first corner, when it was made
+    int framesShown = 0;
+    Texture texture;
+    Vec2 firstCorner;  // where the first corner lies within the texture
+    unsigned lastFrame = 0;
 };
 
 // A rendered Text node, valid while its text, font and pixel size stay the same.
@@ -109,6 +121,7 @@ public:
         // Texts and sized copies not drawn this frame were removed, hidden or resized: let them go.
         std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
         std::erase_if(sizedCopies_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+        std::erase_if(turnedCopies_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
         SDL_RenderFlush(renderer_.get());
     }
 
@@ -134,6 +147,7 @@ public:
         std::size_t total = 0;
         for (const auto& entry : imageTextures_) total += entry.second.bytes();
         for (const auto& entry : sizedCopies_) total += entry.second.texture.bytes();
+        for (const auto& entry : turnedCopies_) total += entry.second.texture.bytes();
         for (const auto& entry : texts_) total += entry.second.texture.bytes();
         return total;
     }
@@ -205,7 +219,7 @@ private:
             case NodeKind::image:
             case NodeKind::sprite: {
                 Picture picture = pictureOf(node);
-                if (picture.file) drawImage(*picture.file, picture.missing, node.localBox(), t, alpha);
+                if (picture.file) drawImage(node, *picture.file, picture.missing, t, alpha);
                 break;
             }
             case NodeKind::text:
@@ -216,7 +230,12 @@ private:
                 const auto& rect = static_cast<const RectShape&>(node);
                 int corner = arcSegments(rect.cornerRadius() * maxStretch(t), 90, 2);
                 auto outline = [&](double offset) { return rectOutline(rect.localBox(), rect.cornerRadius(), offset, corner); };
-                drawShape(rect, t, alpha, outline);
+                if (isUpright(quadOf(t, rect.localBox()))) {
+                    fillUprightRect(rect, t, toSdl(rect.fill(), alpha), corner);
+                    drawShape(rect, t, alpha, outline, false);
+                } else {
+                    drawShape(rect, t, alpha, outline);
+                }
                 break;
             }
             case NodeKind::circle: {
@@ -238,7 +257,8 @@ private:
         }
     }
 
-    void drawImage(const std::string& file, bool missing, const Box& box, const Affine& t, double alpha) {
+    void drawImage(const DisplayObject& node, const std::string& file, bool missing, const Affine& t, double alpha) {
+        const Box box = node.localBox();
         const Texture* texture = missing ? nullptr : imageTexture(file);
         if (!texture) {
             drawPlaceholder(box, t, alpha);
@@ -246,12 +266,18 @@ private:
         }
         const SDL_Color tint = toSdl({1, 1, 1, 1}, alpha);
         Quad quad = quadOf(t, box);
-        if (!isUpright(quad)) {
+        if (isUpright(quad)) {
+            PixelRect r = snappedRect(quad);
+            copy(sizedCopy(file, *texture, r.w, r.h), r, tint);
+        } else if (const TurnedCopy* turned = turnedCopy(node, file, *texture, quad)) {
+            const Texture& copied = turned->texture;
+            copy(copied,
+                 {static_cast<int>(std::lround(quad[0].x - turned->firstCorner.x)),
+                  static_cast<int>(std::lround(quad[0].y - turned->firstCorner.y)), copied.width, copied.height},
+                 tint);
+        } else {
             texturedQuad(*texture, quad, tint);
-            return;
         }
-        PixelRect r = snappedRect(quad);
-        copy(sizedCopy(file, *texture, r.w, r.h), r, tint);
     }
 
     // A magenta box with a dark cross: plainly not a real picture, at the size the game asked for.
@@ -301,14 +327,45 @@ private:
         copy(texture, r, tint);
     }
 
-    // Fills the outline at offset 0, then strokes the ring between the outlines half the stroke
-    // width inside and outside it.
+    // Fills the outline at offset 0 (unless `fill` is false), then strokes the ring between the
+    // outlines half the stroke width inside and outside it.
     template <typename Outline>
-    void drawShape(const Shape& shape, const Affine& t, double alpha, const Outline& outline) {
-        if (shape.fill().a > 0) fillPolygon(transformed(t, outline(0.0)), toSdl(shape.fill(), alpha));
+    void drawShape(const Shape& shape, const Affine& t, double alpha, const Outline& outline, bool fill = true) {
+        if (fill && shape.fill().a > 0) fillPolygon(transformed(t, outline(0.0)), toSdl(shape.fill(), alpha));
         double w = shape.strokeWidth();
         if (w > 0 && shape.stroke().a > 0)
             fillRing(transformed(t, outline(-w / 2)), transformed(t, outline(w / 2)), toSdl(shape.stroke(), alpha));
+    }
+
+    // The inside of an upright rectangle as whole-pixel rectangles, which SDL fills far faster
+    // than long thin triangles: all of it, or for rounded corners a middle band and the strips
+    // above and below it, with a fan for each corner.
+    void fillUprightRect(const RectShape& rect, const Affine& t, SDL_Color c, int cornerSegments) {
+        if (c.a == 0) return;
+        const Box b = rect.localBox();
+        const double r = std::clamp(rect.cornerRadius(), 0.0, std::min(b.xMax - b.xMin, b.yMax - b.yMin) / 2);
+        auto pixels = [&](double x0, double y0, double x1, double y1) {
+            PixelRect p = edgeRect(t.apply({x0, y0}), t.apply({x1, y1}));
+            return SDL_Rect{p.x, p.y, p.w, p.h};
+        };
+        const SDL_Rect bands[3] = {pixels(b.xMin, b.yMin + r, b.xMax, b.yMax - r),
+                                   pixels(b.xMin + r, b.yMin, b.xMax - r, b.yMin + r),
+                                   pixels(b.xMin + r, b.yMax - r, b.xMax - r, b.yMax)};
+        SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawBlendMode(renderer_.get(), c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderFillRects(renderer_.get(), bands, r > 0 ? 3 : 1);
+        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+        if (r <= 0) return;
+        const std::vector<Vec2> arcs = rectOutline(b, r, 0, cornerSegments);
+        const Vec2 centres[4] = {{b.xMin + r, b.yMin + r}, {b.xMax - r, b.yMin + r}, {b.xMax - r, b.yMax - r}, {b.xMin + r, b.yMax - r}};
+        const std::size_t perCorner = static_cast<std::size_t>(cornerSegments) + 1;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int first = static_cast<int>(vertices_.size());
+            vertices_.push_back(vertex(t.apply(centres[k]), c));
+            for (std::size_t i = 0; i < perCorner; ++i) vertices_.push_back(vertex(t.apply(arcs[k * perCorner + i]), c));
+            for (int i = 1; i < static_cast<int>(perCorner); ++i) indices_.insert(indices_.end(), {first, first + i, first + i + 1});
+        }
+        submit(nullptr);
     }
 
     void drawOutlines(std::span<const DebugOutline> outlines, const Letterbox& box) {
@@ -338,7 +395,11 @@ private:
         auto it = imageTextures_.find(file);
         if (it == imageTextures_.end()) {
             Texture texture;
-            if (SurfacePtr pixels = images_.takePixels(file)) texture = makeTexture(*pixels, images_.info(file).opaque);
+            if (SurfacePtr pixels = images_.takePixels(file)) {
+                const ImageLibrary::Info info = images_.info(file);
+                texture = makeTexture(*pixels, info.opaque);
+                texture.visible = info.visible;
+            }
             it = imageTextures_.emplace(file, std::move(texture)).first;
         }
         return it->second.handle ? &it->second : nullptr;
@@ -358,6 +419,65 @@ private:
         return entry.texture.handle ? entry.texture : picture;
     }
 
+    // The copy of a turned picture, once the node has shown it turned and scaled alike for
+    // stableFrames; null until then. Only the turn and scale count: the copy moves with the node.
+    const TurnedCopy* turnedCopy(const DisplayObject& node, const std::string& file, const Texture& picture,
+                                 const Quad& quad) {
+        if (!keepSizedCopies_) return nullptr;
+        Quad shape;
+        for (std::size_t i = 0; i < quad.size(); ++i) shape[i] = {quad[i].x - quad[0].x, quad[i].y - quad[0].y};
+        TurnedCopy& entry = turnedCopies_[&node];
+        entry.lastFrame = frame_;
+        if (entry.file == file && sameShape(entry.shape, shape)) {
+            ++entry.framesShown;
+        } else {
+            entry.file = file;
+            entry.shape = shape;
+            entry.framesShown = 1;
+            entry.texture = {};
+        }
+        if (!entry.texture.handle && entry.framesShown >= stableFrames) drawTurned(entry, picture, quad);
+        return entry.texture.handle ? &entry : nullptr;
+    }
+
+    // Within a hundredth of a pixel at every corner: a body at rest that trembles by less than
+    // that still counts as still.
+    static bool sameShape(const Quad& a, const Quad& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::abs(a[i].x - b[i].x) > 0.01 || std::abs(a[i].y - b[i].y) > 0.01) return false;
+        return true;
+    }
+
+    // Draws the turned picture into a transparent texture around it, moved by whole pixels so
+    // that it covers and samples the same pixels as when drawn straight into the frame.
+    void drawTurned(TurnedCopy& entry, const Texture& picture, const Quad& quad) {
+        double minX = quad[0].x, minY = quad[0].y, maxX = quad[0].x, maxY = quad[0].y;
+        for (Vec2 p : quad) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        const Vec2 origin{std::floor(minX), std::floor(minY)};
+        const int width = static_cast<int>(std::ceil(maxX) - origin.x), height = static_cast<int>(std::ceil(maxY) - origin.y);
+        Texture copy;
+        copy.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+        if (!copy.handle || SDL_SetRenderTarget(renderer_.get(), copy.handle.get()) != 0) return;
+        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+        SDL_RenderClear(renderer_.get());
+        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+        Quad local;
+        for (std::size_t i = 0; i < quad.size(); ++i) local[i] = {quad[i].x - origin.x, quad[i].y - origin.y};
+        texturedQuad(picture, local, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        copy.width = width;
+        copy.height = height;
+        copy.visible = {0, 0, width, height};
+        entry.texture = std::move(copy);
+        entry.firstCorner = local[0];
+    }
+
     // `picture` stretched to width x height the way SDL stretches it as it copies, so drawing
     // the copy looks exactly like drawing the picture stretched.
     Texture stretched(const Texture& picture, int width, int height) {
@@ -374,6 +494,7 @@ private:
         copy.width = width;
         copy.height = height;
         copy.opaque = picture.opaque;
+        copy.visible = stretchedArea(picture.visible, picture.width, picture.height, width, height);
         return copy;
     }
 
@@ -402,6 +523,7 @@ private:
         texture.width = pixels->w;
         texture.height = pixels->h;
         texture.opaque = opaque;
+        texture.visible = {0, 0, pixels->w, pixels->h};
         return texture;
     }
 
@@ -416,8 +538,16 @@ private:
         SDL_SetTextureBlendMode(handle, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(handle, tint.a);
-        const SDL_Rect dst{r.x, r.y, r.w, r.h};
-        SDL_RenderCopy(renderer_.get(), handle, nullptr, &dst);
+        SDL_Rect src{0, 0, texture.width, texture.height};
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
+        if (r.w == texture.width && r.h == texture.height) {
+            // Copied as it is, only its visible part: the transparent margin would change nothing.
+            const PixelRect& v = texture.visible;
+            if (v.w <= 0 || v.h <= 0) return;
+            src = {v.x, v.y, v.w, v.h};
+            dst = {r.x + v.x, r.y + v.y, v.w, v.h};
+        }
+        SDL_RenderCopy(renderer_.get(), handle, &src, &dst);
     }
 
     static std::vector<Vec2> transformed(const Affine& t, std::vector<Vec2> points) {
@@ -461,10 +591,10 @@ private:
     }
 
     // A turned quad as two textured triangles; the vertex colour carries the tint.
-    void texturedQuad(const Texture& texture, const Quad& corners, SDL_Color c) {
+    void texturedQuad(const Texture& texture, const Quad& corners, SDL_Color c, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
         if (c.a == 0) return;
         SDL_Texture* handle = texture.handle.get();
-        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(handle, blend);
         SDL_SetTextureColorMod(handle, 255, 255, 255);
         SDL_SetTextureAlphaMod(handle, 255);
         vertices_.push_back(vertex(corners[0], c, 0, 0));
@@ -484,6 +614,8 @@ private:
     bool skipCovered_ = true;
     std::map<std::string, Texture> imageTextures_;
     std::map<std::tuple<std::string, int, int>, SizedCopy> sizedCopies_;  // (file, width, height)
+    // Keyed by node address, only compared, never followed, like texts_.
+    std::map<const DisplayObject*, TurnedCopy> turnedCopies_;
     // Keyed by node address, only compared, never followed. An address reused by a new node
     // re-renders unless text, font and size all match, and then the texture is right anyway.
     std::map<const DisplayObject*, TextTexture> texts_;

@@ -99,6 +99,30 @@ PixelRect snappedRect(const Quad& quad) {
             static_cast<int>(std::lround(f.height))};
 }
 
+PixelRect edgeRect(Vec2 topLeft, Vec2 bottomRight) {
+    int x0 = static_cast<int>(std::lround(topLeft.x)), y0 = static_cast<int>(std::lround(topLeft.y));
+    int x1 = static_cast<int>(std::lround(bottomRight.x)), y1 = static_cast<int>(std::lround(bottomRight.y));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect stretchedArea(const PixelRect& visible, int fromWidth, int fromHeight, int toWidth, int toHeight) {
+    // One source pixel and one stretched pixel to spare on every side covers the filter's reach.
+    auto span = [](int start, int length, int from, int to, int& outStart, int& outLength) {
+        const double k = static_cast<double>(to) / from;
+        int first = static_cast<int>(std::floor((start - 1) * k)) - 1;
+        int end = static_cast<int>(std::ceil((start + length + 1) * k)) + 1;
+        first = std::clamp(first, 0, to);
+        end = std::clamp(end, first, to);
+        outStart = first;
+        outLength = end - first;
+    };
+    PixelRect out;
+    if (visible.w <= 0 || visible.h <= 0 || fromWidth <= 0 || fromHeight <= 0) return out;
+    span(visible.x, visible.w, fromWidth, toWidth, out.x, out.w);
+    span(visible.y, visible.h, fromHeight, toHeight, out.y, out.h);
+    return out;
+}
+
 PixelRect anchoredRect(const Quad& quad, int width, int height, double ax, double ay) {
     UprightFit f = uprightFit(quad);
     double x = f.center.x + (ax - 0.5) * f.width - ax * width;

@@ -41,15 +41,19 @@ Quad quadOf(const Affine& t, const Box& box);
 // mirrored and sheared quads are not upright.
 bool isUpright(const Quad& quad);
 
-// Whole pixels: the left and top edges and the width and height of a rectangle.
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
 // The whole-pixel rectangle an upright quad is drawn in: its width and height rounded from its
 // true side lengths, its left and top edges rounded, so a picture keeps its exact size wherever it
 // stands.
 PixelRect snappedRect(const Quad& quad);
+
+// The whole-pixel rectangle between two corners of an upright rectangle, each edge rounded on
+// its own, so rectangles that share an edge in content units share it in pixels.
+PixelRect edgeRect(Vec2 topLeft, Vec2 bottomRight);
+
+// Where the pixels of `visible` (a part of a picture of fromWidth x fromHeight) can show once the
+// picture is stretched to toWidth x toHeight with a linear filter: the part scaled, widened by
+// what the filter reaches, within the stretched picture.
+PixelRect stretchedArea(const PixelRect& visible, int fromWidth, int fromHeight, int toWidth, int toHeight);
 
 // The rectangle of `width` x `height` pixels whose point at the fractions (ax, ay) of its size
 // (the anchor) lies where that point of the upright `quad` lies, in whole pixels.
