@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -82,6 +83,20 @@ struct DrawItem {
     double alpha;
 };
 
+// Everything about a drawn node that its pixels depend on, to tell whether a layer changed.
+struct LayerKey {
+    const DisplayObject* node = nullptr;
+    NodeKind kind = NodeKind::group;
+    Affine transform;
+    double alpha = 0;
+    Box box;
+    std::string name{};  // the picture's file, or the text's characters and font
+    double fontSize = 0;
+    Color fill{}, stroke{};
+    double strokeWidth = 0;
+    bool operator==(const LayerKey&) const = default;
+};
+
 Uint8 alphaByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
 
 SDL_Color toSdl(Color c, double alpha) {
@@ -116,6 +131,7 @@ public:
             SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
             SDL_RenderClear(renderer_.get());
         }
+        if (skipCovered_ && keepSizedCopies_) first = drawUnderShade(first);
         for (std::size_t i = first; i < items_.size(); ++i) drawItem(items_[i]);
         drawOutlines(outlines, box);
         // Texts and sized copies not drawn this frame were removed, hidden or resized: let them go.
@@ -148,6 +164,7 @@ public:
         for (const auto& entry : imageTextures_) total += entry.second.bytes();
         for (const auto& entry : sizedCopies_) total += entry.second.texture.bytes();
         for (const auto& entry : turnedCopies_) total += entry.second.texture.bytes();
+        total += underShade_.bytes();
         for (const auto& entry : texts_) total += entry.second.texture.bytes();
         return total;
     }
@@ -207,6 +224,91 @@ private:
             if (texture && texture->opaque) return i;
         }
         return 0;
+    }
+
+    // The index of the last item that is a translucent rectangle over at least half the output
+    // (a pause or result shade), or none.
+    std::optional<std::size_t> lastShade(std::size_t first) {
+        auto [w, h] = outputSize();
+        for (std::size_t i = items_.size(); i-- > first;) {
+            const DrawItem& item = items_[i];
+            if (item.node->kind() != NodeKind::rect) continue;
+            const auto& rect = static_cast<const RectShape&>(*item.node);
+            const Uint8 a = alphaByte(rect.fill().a * item.alpha);
+            if (a == 0 || a == 255 || (rect.strokeWidth() > 0 && rect.stroke().a > 0)) continue;
+            Quad quad = quadOf(item.transform, rect.localBox());
+            if (!isUpright(quad)) continue;
+            PixelRect r = snappedRect(quad);
+            const double shown = static_cast<double>(std::clamp(r.x + r.w, 0, w) - std::clamp(r.x, 0, w)) *
+                                 (std::clamp(r.y + r.h, 0, h) - std::clamp(r.y, 0, h));
+            if (shown * 2 >= static_cast<double>(w) * h) return i;
+        }
+        return std::nullopt;
+    }
+
+    LayerKey keyOf(const DrawItem& item) const {
+        const DisplayObject& node = *item.node;
+        LayerKey key{&node, node.kind(), item.transform, item.alpha, node.localBox()};
+        if (Picture picture = pictureOf(node); picture.file) key.name = *picture.file;
+        if (node.kind() == NodeKind::text) {
+            const auto& text = static_cast<const Text&>(node);
+            key.name = text.text() + '\n' + text.font();
+            key.fontSize = text.fontSize();
+            key.fill = text.fill();
+        }
+        if (const auto* shape = dynamic_cast<const Shape*>(&node)) {
+            key.fill = shape->fill();
+            key.stroke = shape->stroke();
+            key.strokeWidth = shape->strokeWidth();
+        }
+        return key;
+    }
+
+    // Under a shade the game stands still (paused, or its result shown), yet every pixel under
+    // the shade would be blended again each frame. Once the layers up to the shade have drawn
+    // alike two frames running, the frame up to there is kept and copied back while they stay
+    // alike. Returns the index to go on drawing from.
+    std::size_t drawUnderShade(std::size_t first) {
+        std::optional<std::size_t> shade = lastShade(first);
+        if (!shade) {
+            underShade_ = {};
+            shadedKeys_.clear();
+            lastKeys_.clear();
+            return first;
+        }
+        std::vector<LayerKey> keys;
+        keys.reserve(*shade + 1 - first);
+        for (std::size_t i = first; i <= *shade; ++i) keys.push_back(keyOf(items_[i]));
+        if (underShade_.handle && keys == shadedKeys_) {
+            copy(underShade_, {0, 0, underShade_.width, underShade_.height}, {255, 255, 255, 255});
+            return *shade + 1;
+        }
+        for (std::size_t i = first; i <= *shade; ++i) drawItem(items_[i]);
+        if (keys == lastKeys_ && keepFrame(underShade_)) shadedKeys_ = keys;
+        lastKeys_ = std::move(keys);
+        return *shade + 1;
+    }
+
+    // Copies what has been drawn so far into `kept` (made at the output's size when needed).
+    bool keepFrame(Texture& kept) {
+        auto [w, h] = outputSize();
+        if (!kept.handle || kept.width != w || kept.height != h) {
+            kept = {};
+            kept.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_STATIC, w, h));
+            if (!kept.handle) return false;
+            kept.width = w;
+            kept.height = h;
+            kept.opaque = true;
+            kept.visible = {0, 0, w, h};
+        }
+        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        const int pitch = w * 4;
+        if (SDL_RenderReadPixels(renderer_.get(), nullptr, pixelFormat, pixels.data(), pitch) != 0 ||
+            SDL_UpdateTexture(kept.handle.get(), nullptr, pixels.data(), pitch) != 0) {
+            kept = {};
+            return false;
+        }
+        return true;
     }
 
     void drawItem(const DrawItem& item) {
@@ -616,6 +718,10 @@ private:
     std::map<std::tuple<std::string, int, int>, SizedCopy> sizedCopies_;  // (file, width, height)
     // Keyed by node address, only compared, never followed, like texts_.
     std::map<const DisplayObject*, TurnedCopy> turnedCopies_;
+    // The frame up to a shade, while the layers up to it (shadedKeys_) stay as they were;
+    // lastKeys_ are the layers of the last frame, to see that they held.
+    Texture underShade_;
+    std::vector<LayerKey> shadedKeys_, lastKeys_;
     // Keyed by node address, only compared, never followed. An address reused by a new node
     // re-renders unless text, font and size all match, and then the texture is right anyway.
     std::map<const DisplayObject*, TextTexture> texts_;
