@@ -115,8 +115,9 @@ public:
         : target_(std::move(target)), renderer_(renderer), images_(images), fonts_(fonts) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
         SDL_RendererInfo info{};
-        // A graphics card stretches pictures at no cost; only a software renderer keeps sized copies.
-        keepSizedCopies_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+        // A graphics card stretches, turns and blends at no cost; only a software renderer keeps
+        // copies of pictures at their shown size or turn, and the frame under a still shade.
+        software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
                            (info.flags & SDL_RENDERER_SOFTWARE) && SDL_RenderTargetSupported(renderer_.get());
     }
 
@@ -131,7 +132,7 @@ public:
             SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
             SDL_RenderClear(renderer_.get());
         }
-        if (skipCovered_ && keepSizedCopies_) first = drawUnderShade(first);
+        if (skipCovered_ && software_) first = drawUnderShade(first);
         for (std::size_t i = first; i < items_.size(); ++i) drawItem(items_[i]);
         drawOutlines(outlines, box);
         // Texts and sized copies not drawn this frame were removed, hidden or resized: let them go.
@@ -511,7 +512,7 @@ private:
     // size, its copy at that size once the size has held for stableFrames, else the picture,
     // which SDL stretches as it copies.
     const Texture& sizedCopy(const std::string& file, const Texture& picture, int width, int height) {
-        if (!keepSizedCopies_ || (width == picture.width && height == picture.height) || width <= 0 || height <= 0)
+        if (!software_ || (width == picture.width && height == picture.height) || width <= 0 || height <= 0)
             return picture;
         SizedCopy& entry = sizedCopies_[{file, width, height}];
         if (entry.lastFrame + 1 == frame_) ++entry.framesShown;
@@ -525,7 +526,7 @@ private:
     // stableFrames; null until then. Only the turn and scale count: the copy moves with the node.
     const TurnedCopy* turnedCopy(const DisplayObject& node, const std::string& file, const Texture& picture,
                                  const Quad& quad) {
-        if (!keepSizedCopies_) return nullptr;
+        if (!software_) return nullptr;
         Quad shape;
         for (std::size_t i = 0; i < quad.size(); ++i) shape[i] = {quad[i].x - quad[0].x, quad[i].y - quad[0].y};
         TurnedCopy& entry = turnedCopies_[&node];
@@ -712,7 +713,7 @@ private:
     SdlRendererPtr renderer_;
     ImageLibrary& images_;
     const Fonts& fonts_;
-    bool keepSizedCopies_ = false;
+    bool software_ = false;
     bool skipCovered_ = true;
     std::map<std::string, Texture> imageTextures_;
     std::map<std::tuple<std::string, int, int>, SizedCopy> sizedCopies_;  // (file, width, height)

@@ -30,9 +30,11 @@ public:
     // Clears to black and draws `stage` and its subtree back to front, with alpha multiplied
     // down the tree. With drawNodes false only the outlines are drawn (physics "debug" mode);
     // the outlines are drawn over the nodes otherwise. What an opaque picture drawn over the
-    // whole output hides is not drawn at all; the frame looks the same.
+    // whole output hides is not drawn at all, and a software renderer keeps the frame under a
+    // translucent shade while nothing under it changes; the frame looks the same.
     virtual void draw(const Group& stage, std::span<const DebugOutline> outlines, bool drawNodes) = 0;
-    // Whether hidden layers are skipped (the default); false draws them too, to compare frames.
+    // Whether hidden layers are skipped and the frame under a still shade is kept (the default);
+    // false draws every layer every frame, to compare frames.
     virtual void setSkipCovered(bool skip) = 0;
     // Shows the frame (window renderer); no-op off-screen.
     virtual void present() = 0;
