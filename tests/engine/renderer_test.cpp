@@ -64,13 +64,18 @@ void writeGradientPng(const std::filesystem::path& file, int w, int h, Uint8 alp
     ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
 }
 
-// The frame `renderer` draws of `stage`, read back from its PNG as RGBA32.
-SurfacePtr drawnFrame(Renderer& renderer, const Group& stage, const std::filesystem::path& file) {
-    renderer.draw(stage, {}, true);
-    EXPECT_TRUE(renderer.savePng(file));
+// The picture in `file` as RGBA32, or null.
+SurfacePtr loadRgba(const std::filesystem::path& file) {
     SurfacePtr raw(IMG_Load(file.string().c_str()));
     if (!raw) return nullptr;
     return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+// The frame `renderer` draws of `stage`, read back from its PNG.
+SurfacePtr drawnFrame(Renderer& renderer, const Group& stage, const std::filesystem::path& file) {
+    renderer.draw(stage, {}, true);
+    EXPECT_TRUE(renderer.savePng(file));
+    return loadRgba(file);
 }
 
 // The largest difference of any colour channel between two frames of one size.
@@ -301,7 +306,7 @@ TEST_F(RendererTest, TextureBytesFollowTheDrawnNodes) {
 TEST_F(RendererTest, UprightPictureAtFractionalPositionsKeepsItsExactPixels) {
     constexpr int w = 37, h = 23;
     writeGradientPng(dir / "gradient.png", w, h);
-    SurfacePtr source(SDL_ConvertSurfaceFormat(IMG_Load((dir / "gradient.png").string().c_str()), SDL_PIXELFORMAT_RGBA32, 0));
+    SurfacePtr source = loadRgba(dir / "gradient.png");
     ASSERT_TRUE(source);
     auto camera = display->newGroup();
     auto image = display->newImage("gradient.png", w, h, camera);
@@ -337,7 +342,7 @@ TEST_F(RendererTest, OpaquePictureIsCopiedAsItIs) {
     writeGradientPng(dir / "nearly.png", 40, 30, 254);
     EXPECT_TRUE(images->info("opaque.png").opaque);
     EXPECT_FALSE(images->info("nearly.png").opaque);
-    SurfacePtr source(SDL_ConvertSurfaceFormat(IMG_Load((dir / "opaque.png").string().c_str()), SDL_PIXELFORMAT_RGBA32, 0));
+    SurfacePtr source = loadRgba(dir / "opaque.png");
     ASSERT_TRUE(source);
     display->newRect(400, 300, 100, 100)->setFillColor(1, 0, 0);
     auto image = display->newImage("opaque.png", 40, 30);
