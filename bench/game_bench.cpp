@@ -4,63 +4,15 @@
 
 #include <sys/resource.h>
 
-#include <filesystem>
-#include <memory>
-#include <random>
-
 #include "app/app.h"
+#include "bench_game.h"
 #include "engine/physics_world.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 
 namespace {
 
-struct Game {
-    std::filesystem::path docs;
-    std::unique_ptr<eng::Runtime> rt;
-    std::unique_ptr<app::App> app;
-
-    Game() {
-        std::random_device rd;
-        docs = std::filesystem::temp_directory_path() / ("bvt-bench-" + std::to_string(rd()));
-        eng::RuntimeOptions o;
-        o.assetsDir = BVT_ASSETS_DIR;
-        o.documentsDir = docs;
-        o.echoConsole = false;
-        rt = std::make_unique<eng::Runtime>(o);
-        app = std::make_unique<app::App>(*rt);
-    }
-    ~Game() {
-        app.reset();
-        rt.reset();
-        std::filesystem::remove_all(docs);
-    }
-    void runUntil(int64_t ms) {
-        while (rt->now() < ms) rt->runFrame();
-    }
-    void touch(eng::TouchPhase phase, double x, double y) {
-        rt->queueTouch({phase, x, y, x, y, 1});
-        rt->runFrame();
-    }
-    void tap(double x, double y) {
-        touch(eng::TouchPhase::began, x, y);
-        touch(eng::TouchPhase::ended, x, y);
-    }
-    // A new player's road into level 1 and a shot that wins it; ends on the result screen.
-    void winLevelOne() {
-        app->start();
-        runUntil(3000);
-        tap(512, 410);  // Play
-        runUntil(3800);
-        tap(62, 174);   // level 1
-        runUntil(9000);
-        touch(eng::TouchPhase::began, 210, 518);
-        touch(eng::TouchPhase::moved, 150, 500);
-        touch(eng::TouchPhase::ended, 150, 500);
-        runUntil(12800);
-        tap(600, 300);  // tap to continue: the result opens
-    }
-};
+using benchgame::Game;
 
 void BM_ResultScreenWithStarBurstsDrawn(benchmark::State& state) {
     Game g;

@@ -16,12 +16,19 @@ struct Vec2 {
 // Axis-aligned box given by its edges.
 struct Box {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool operator==(const Box&) const = default;
     bool contains(Vec2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
+};
+
+// A rectangle of whole pixels: its left and top edges, its width and height.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
 };
 
 // Colour channels are fractions 0..1; values above 1 count as 1, below 0 as 0.
 struct Color {
     double r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
     static Color clamped(double r, double g, double b, double a = 1) {
         auto c = [](double v) { return std::clamp(v, 0.0, 1.0); };
         return {c(r), c(g), c(b), c(a)};
@@ -36,6 +43,7 @@ struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    bool operator==(const Affine&) const = default;
     // this * o: apply o first, then this.
     Affine operator*(const Affine& o) const {
         return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,

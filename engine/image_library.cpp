@@ -3,15 +3,43 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/console.h"
 
 namespace eng {
 
-struct ImageLibrary::Entry {
-    SDL_Surface* surface = nullptr;
-    ~Entry() {
-        if (surface) SDL_FreeSurface(surface);
+void SurfaceFree::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
+namespace {
+
+// What the alpha channel of decoded ARGB8888 pixels tells: whether every pixel is opaque and
+// where the visible ones lie.
+ImageLibrary::Info alphaFacts(const SDL_Surface& s) {
+    const Uint32 alphaMask = s.format->Amask;
+    bool opaque = true;
+    int x0 = s.w, y0 = s.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x) {
+            const Uint32 alpha = row[x] & alphaMask;
+            if (alpha != alphaMask) opaque = false;
+            if (alpha == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
     }
+    PixelRect visible = x1 < 0 ? PixelRect{} : PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return {s.w, s.h, false, opaque, visible};
+}
+
+}  // namespace
+
+struct ImageLibrary::Entry {
+    SurfacePtr pixels;  // null once taken, or for a missing file
+    Info info;
 };
 
 ImageLibrary::ImageLibrary(std::filesystem::path assetsDir, Console& console)
@@ -21,25 +49,31 @@ ImageLibrary::ImageLibrary(std::filesystem::path assetsDir, Console& console)
 
 ImageLibrary::~ImageLibrary() = default;
 
+SurfacePtr ImageLibrary::decode(const std::string& file) const {
+    std::string path = (dir_ / file).string();
+    SurfacePtr raw(IMG_Load(path.c_str()));
+    if (!raw) return nullptr;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
 ImageLibrary::Entry& ImageLibrary::load(const std::string& file) {
     auto it = entries_.find(file);
     if (it != entries_.end()) return *it->second;
     auto entry = std::make_unique<Entry>();
-    std::string path = (dir_ / file).string();
-    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-        entry->surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-    }
-    if (!entry->surface) console_.print("missing image", file);
+    entry->pixels = decode(file);
+    if (const SDL_Surface* s = entry->pixels.get())
+        entry->info = alphaFacts(*s);
+    else
+        console_.print("missing image", file);
     return *entries_.emplace(file, std::move(entry)).first->second;
 }
 
-ImageLibrary::Info ImageLibrary::info(const std::string& file) {
-    Entry& e = load(file);
-    if (!e.surface) return {};
-    return {e.surface->w, e.surface->h, false};
-}
+ImageLibrary::Info ImageLibrary::info(const std::string& file) { return load(file).info; }
 
-SDL_Surface* ImageLibrary::surface(const std::string& file) { return load(file).surface; }
+SurfacePtr ImageLibrary::takePixels(const std::string& file) {
+    Entry& e = load(file);
+    if (e.info.missing) return nullptr;
+    return e.pixels ? std::move(e.pixels) : decode(file);
+}
 
 }  // namespace eng

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/display_kinds.h"
@@ -19,31 +21,83 @@ namespace eng {
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using SdlRendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+
+// SDL's own layout of a pixel: its software blitters are fastest from and to it, and graphics
+// drivers take it as it is.
+constexpr Uint32 pixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// A node whose size on screen has stayed the same for this many frames in a row is drawn from a
+// texture made at that size (a picture) or rendered at that size (a text). A tween changes the
+// size every frame and an easing slows into place over a few of them, so waiting six frames
+// (0.1 s) keeps a moving node from making a texture at every size it passes; making one costs
+// about as much as one stretched draw, so a settled node pays it back at once.
+constexpr int stableFrames = 6;
 
 struct Texture {
     std::unique_ptr<SDL_Texture, TextureDeleter> handle;
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel has alpha 255
+    PixelRect visible;    // where its pixels with alpha above 0 lie
     std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+};
+
+// A picture's copy at the size it is shown at, made once that size has held for stableFrames.
+struct SizedCopy {
+    Texture texture;
+    unsigned lastFrame = 0;
+    int framesShown = 0;  // frames in a row the picture was shown at this size
+};
+
+// A turned picture drawn once into a texture of its own, made once its turn and scale have held
+// for stableFrames; copied upright from then on, wherever the node moves.
+struct TurnedCopy {
+    std::string file;
+    Quad shape;  // the corners less the first corner, when it was made
+    int framesShown = 0;
+    Texture texture;
+    Vec2 firstCorner;  // where the first corner lies within the texture
+    unsigned lastFrame = 0;
 };
 
 // A rendered Text node, valid while its text, font and pixel size stay the same.
 struct TextTexture {
     std::string text, font;
-    int pixelSize = 0;
+    int pixelSize = 0;   // the size it was rendered at
+    int shownSize = 0;   // the size it is shown at
+    int framesShown = 0;  // frames in a row it was shown at shownSize
     Texture texture;
     unsigned lastFrame = 0;
 };
+
+// A node to draw, with its transform to output pixels and its alpha down the tree.
+struct DrawItem {
+    const DisplayObject* node;
+    Affine transform;
+    double alpha;
+};
+
+// Everything about a drawn node that its pixels depend on, to tell whether a layer changed.
+struct LayerKey {
+    const DisplayObject* node = nullptr;
+    NodeKind kind = NodeKind::group;
+    Affine transform;
+    double alpha = 0;
+    Box box;
+    std::string name{};  // the picture's file, or the text's characters and font
+    double fontSize = 0;
+    Color fill{}, stroke{};
+    double strokeWidth = 0;
+    bool operator==(const LayerKey&) const = default;
+};
+
+Uint8 alphaByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
 
 SDL_Color toSdl(Color c, double alpha) {
     auto byte = [](double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
@@ -60,19 +114,35 @@ public:
     SdlRenderer(SurfacePtr target, SDL_Renderer* renderer, ImageLibrary& images, const Fonts& fonts)
         : target_(std::move(target)), renderer_(renderer), images_(images), fonts_(fonts) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        // A graphics card stretches, turns and blends at no cost; only a software renderer keeps
+        // copies of pictures at their shown size or turn, and the frame under a still shade.
+        software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                           (info.flags & SDL_RENDERER_SOFTWARE) && SDL_RenderTargetSupported(renderer_.get());
     }
 
     void draw(const Group& stage, std::span<const DebugOutline> outlines, bool drawNodes) override {
         ++frame_;
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
         Letterbox box = letterbox();
-        if (drawNodes) drawNode(stage, box.contentToWindow(), 1.0, box.scale);
+        layoutScale_ = box.scale;
+        items_.clear();
+        if (drawNodes) collect(stage, box.contentToWindow(), 1.0);
+        std::size_t first = skipCovered_ ? firstUncovered() : 0;
+        if (first == 0) {
+            SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+            SDL_RenderClear(renderer_.get());
+        }
+        if (skipCovered_ && software_) first = drawUnderShade(first);
+        for (std::size_t i = first; i < items_.size(); ++i) drawItem(items_[i]);
         drawOutlines(outlines, box);
-        // Texts not drawn this frame were removed or hidden: let their textures go.
+        // Texts and sized copies not drawn this frame were removed, hidden or resized: let them go.
         std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+        std::erase_if(sizedCopies_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+        std::erase_if(turnedCopies_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
         SDL_RenderFlush(renderer_.get());
     }
+
+    void setSkipCovered(bool skip) override { skipCovered_ = skip; }
 
     void present() override {
         if (!target_) SDL_RenderPresent(renderer_.get());
@@ -81,10 +151,9 @@ public:
     bool savePng(const std::filesystem::path& file) override {
         if (target_) return IMG_SavePNG(target_.get(), file.string().c_str()) == 0;
         int w = outputWidth(), h = outputHeight();
-        SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, pixelFormat));
         if (!shot) return false;
-        if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
-            return false;
+        if (SDL_RenderReadPixels(renderer_.get(), nullptr, pixelFormat, shot->pixels, shot->pitch) != 0) return false;
         return IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
     }
 
@@ -94,6 +163,9 @@ public:
     std::size_t textureBytes() const override {
         std::size_t total = 0;
         for (const auto& entry : imageTextures_) total += entry.second.bytes();
+        for (const auto& entry : sizedCopies_) total += entry.second.texture.bytes();
+        for (const auto& entry : turnedCopies_) total += entry.second.texture.bytes();
+        total += underShade_.bytes();
         for (const auto& entry : texts_) total += entry.second.texture.bytes();
         return total;
     }
@@ -105,38 +177,168 @@ private:
         return {w, h};
     }
 
-    // `parent` maps the parent's coordinates to window pixels; `textScale` is the letterbox scale.
-    void drawNode(const DisplayObject& node, const Affine& parent, double parentAlpha, double textScale) {
+    // `parent` maps the parent's coordinates to window pixels.
+    void collect(const DisplayObject& node, const Affine& parent, double parentAlpha) {
         if (node.removed() || !node.isVisible()) return;
         double alpha = parentAlpha * node.alpha();
         if (alpha <= 0) return;
         Affine t = parent * node.nodeTransform();
+        if (node.kind() == NodeKind::group) {
+            for (const auto& child : static_cast<const Group&>(node).children()) collect(*child, t, alpha);
+            return;
+        }
+        items_.push_back({&node, t, alpha});
+    }
+
+    // The picture an image or sprite node shows, or null.
+    struct Picture {
+        const std::string* file = nullptr;
+        bool missing = false;
+    };
+    static Picture pictureOf(const DisplayObject& node) {
+        if (node.kind() == NodeKind::image) {
+            const auto& image = static_cast<const Image&>(node);
+            return {&image.file(), image.missing()};
+        }
+        if (node.kind() == NodeKind::sprite) {
+            const auto& sprite = static_cast<const Sprite&>(node);
+            if (sprite.numFrames() == 0) return {};
+            const Sprite::Frame& frame = sprite.currentFrame();
+            return {&frame.file, frame.missing};
+        }
+        return {};
+    }
+
+    // The index of the last item that covers the whole output with an opaque picture drawn as it
+    // is, or 0: everything before it would be painted over.
+    std::size_t firstUncovered() {
+        auto [w, h] = outputSize();
+        for (std::size_t i = items_.size(); i-- > 0;) {
+            const DrawItem& item = items_[i];
+            Picture picture = pictureOf(*item.node);
+            if (!picture.file || picture.missing || alphaByte(item.alpha) != 255) continue;
+            Quad quad = quadOf(item.transform, item.node->localBox());
+            if (!isUpright(quad)) continue;
+            PixelRect r = snappedRect(quad);
+            if (r.x > 0 || r.y > 0 || r.x + r.w < w || r.y + r.h < h) continue;
+            const Texture* texture = imageTexture(*picture.file);
+            if (texture && texture->opaque) return i;
+        }
+        return 0;
+    }
+
+    // The index of the last item that is a translucent rectangle over at least half the output
+    // (a pause or result shade), or none.
+    std::optional<std::size_t> lastShade(std::size_t first) {
+        auto [w, h] = outputSize();
+        for (std::size_t i = items_.size(); i-- > first;) {
+            const DrawItem& item = items_[i];
+            if (item.node->kind() != NodeKind::rect) continue;
+            const auto& rect = static_cast<const RectShape&>(*item.node);
+            const Uint8 a = alphaByte(rect.fill().a * item.alpha);
+            if (a == 0 || a == 255 || (rect.strokeWidth() > 0 && rect.stroke().a > 0)) continue;
+            Quad quad = quadOf(item.transform, rect.localBox());
+            if (!isUpright(quad)) continue;
+            PixelRect r = snappedRect(quad);
+            const double shown = static_cast<double>(std::clamp(r.x + r.w, 0, w) - std::clamp(r.x, 0, w)) *
+                                 (std::clamp(r.y + r.h, 0, h) - std::clamp(r.y, 0, h));
+            if (shown * 2 >= static_cast<double>(w) * h) return i;
+        }
+        return std::nullopt;
+    }
+
+    LayerKey keyOf(const DrawItem& item) const {
+        const DisplayObject& node = *item.node;
+        LayerKey key{&node, node.kind(), item.transform, item.alpha, node.localBox()};
+        if (Picture picture = pictureOf(node); picture.file) key.name = *picture.file;
+        if (node.kind() == NodeKind::text) {
+            const auto& text = static_cast<const Text&>(node);
+            key.name = text.text() + '\n' + text.font();
+            key.fontSize = text.fontSize();
+            key.fill = text.fill();
+        }
+        if (const auto* shape = dynamic_cast<const Shape*>(&node)) {
+            key.fill = shape->fill();
+            key.stroke = shape->stroke();
+            key.strokeWidth = shape->strokeWidth();
+        }
+        return key;
+    }
+
+    // Under a shade the game stands still (paused, or its result shown), yet every pixel under
+    // the shade would be blended again each frame. Once the layers up to the shade have drawn
+    // alike two frames running, the frame up to there is kept and copied back while they stay
+    // alike. Returns the index to go on drawing from.
+    std::size_t drawUnderShade(std::size_t first) {
+        std::optional<std::size_t> shade = lastShade(first);
+        if (!shade) {
+            underShade_ = {};
+            shadedKeys_.clear();
+            lastKeys_.clear();
+            return first;
+        }
+        std::vector<LayerKey> keys;
+        keys.reserve(*shade + 1 - first);
+        for (std::size_t i = first; i <= *shade; ++i) keys.push_back(keyOf(items_[i]));
+        if (underShade_.handle && keys == shadedKeys_) {
+            copy(underShade_, {0, 0, underShade_.width, underShade_.height}, {255, 255, 255, 255});
+            return *shade + 1;
+        }
+        for (std::size_t i = first; i <= *shade; ++i) drawItem(items_[i]);
+        if (keys == lastKeys_ && keepFrame(underShade_)) shadedKeys_ = keys;
+        lastKeys_ = std::move(keys);
+        return *shade + 1;
+    }
+
+    // Copies what has been drawn so far into `kept` (made at the output's size when needed).
+    bool keepFrame(Texture& kept) {
+        auto [w, h] = outputSize();
+        if (!kept.handle || kept.width != w || kept.height != h) {
+            kept = {};
+            kept.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_STATIC, w, h));
+            if (!kept.handle) return false;
+            kept.width = w;
+            kept.height = h;
+            kept.opaque = true;
+            kept.visible = {0, 0, w, h};
+        }
+        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        const int pitch = w * 4;
+        if (SDL_RenderReadPixels(renderer_.get(), nullptr, pixelFormat, pixels.data(), pitch) != 0 ||
+            SDL_UpdateTexture(kept.handle.get(), nullptr, pixels.data(), pitch) != 0) {
+            kept = {};
+            return false;
+        }
+        return true;
+    }
+
+    void drawItem(const DrawItem& item) {
+        const DisplayObject& node = *item.node;
+        const Affine& t = item.transform;
+        const double alpha = item.alpha;
         switch (node.kind()) {
             case NodeKind::group:
-                for (const auto& child : static_cast<const Group&>(node).children())
-                    drawNode(*child, t, alpha, textScale);
                 break;
-            case NodeKind::image: {
-                const auto& image = static_cast<const Image&>(node);
-                drawImage(image.file(), image.missing(), image.localBox(), t, alpha);
-                break;
-            }
+            case NodeKind::image:
             case NodeKind::sprite: {
-                const auto& sprite = static_cast<const Sprite&>(node);
-                if (sprite.numFrames() == 0) break;
-                const Sprite::Frame& frame = sprite.currentFrame();
-                drawImage(frame.file, frame.missing, sprite.localBox(), t, alpha);
+                Picture picture = pictureOf(node);
+                if (picture.file) drawImage(node, *picture.file, picture.missing, t, alpha);
                 break;
             }
             case NodeKind::text:
-                drawText(static_cast<const Text&>(node), t, alpha, textScale);
+                drawText(static_cast<const Text&>(node), t, alpha);
                 break;
             case NodeKind::rect:
             case NodeKind::roundedRect: {
                 const auto& rect = static_cast<const RectShape&>(node);
                 int corner = arcSegments(rect.cornerRadius() * maxStretch(t), 90, 2);
                 auto outline = [&](double offset) { return rectOutline(rect.localBox(), rect.cornerRadius(), offset, corner); };
-                drawShape(rect, t, alpha, outline);
+                if (isUpright(quadOf(t, rect.localBox()))) {
+                    fillUprightRect(rect, t, toSdl(rect.fill(), alpha), corner);
+                    drawShape(rect, t, alpha, outline, false);
+                } else {
+                    drawShape(rect, t, alpha, outline);
+                }
                 break;
             }
             case NodeKind::circle: {
@@ -158,15 +360,27 @@ private:
         }
     }
 
-    void drawImage(const std::string& file, bool missing, const Box& box, const Affine& t, double alpha) {
-        SDL_Texture* texture = missing ? nullptr : imageTexture(file);
+    void drawImage(const DisplayObject& node, const std::string& file, bool missing, const Affine& t, double alpha) {
+        const Box box = node.localBox();
+        const Texture* texture = missing ? nullptr : imageTexture(file);
         if (!texture) {
             drawPlaceholder(box, t, alpha);
             return;
         }
-        std::vector<Vec2> corners = transformed(t, {{box.xMin, box.yMin}, {box.xMax, box.yMin},
-                                                    {box.xMax, box.yMax}, {box.xMin, box.yMax}});
-        texturedQuad(texture, corners, toSdl({1, 1, 1, 1}, alpha));
+        const SDL_Color tint = toSdl({1, 1, 1, 1}, alpha);
+        Quad quad = quadOf(t, box);
+        if (isUpright(quad)) {
+            PixelRect r = snappedRect(quad);
+            copy(sizedCopy(file, *texture, r.w, r.h), r, tint);
+        } else if (const TurnedCopy* turned = turnedCopy(node, file, *texture, quad)) {
+            const Texture& copied = turned->texture;
+            copy(copied,
+                 {static_cast<int>(std::lround(quad[0].x - turned->firstCorner.x)),
+                  static_cast<int>(std::lround(quad[0].y - turned->firstCorner.y)), copied.width, copied.height},
+                 tint);
+        } else {
+            texturedQuad(*texture, quad, tint);
+        }
     }
 
     // A magenta box with a dark cross: plainly not a real picture, at the size the game asked for.
@@ -178,34 +392,83 @@ private:
         fillPolygon(transformed(t, segmentQuad({box.xMax, box.yMin}, {box.xMin, box.yMax}, width)), cross);
     }
 
-    void drawText(const Text& text, const Affine& t, double alpha, double textScale) {
+    void drawText(const Text& text, const Affine& t, double alpha) {
         if (text.text().empty()) return;
-        // Rendered at the size it shows in the window so letterboxed text stays sharp.
-        int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * textScale)));
+        // The pixel height it is shown at: the font size through the node's and its ancestors' scale.
+        const int shownSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * std::hypot(t.c, t.d))));
         TextTexture& cached = texts_[&text];
         cached.lastFrame = frame_;
+        if (cached.shownSize == shownSize) {
+            ++cached.framesShown;
+        } else {
+            cached.shownSize = shownSize;
+            cached.framesShown = 1;
+        }
+        // A settled text is rendered at the size it is shown at; one whose scale is changing at
+        // the size it is laid out at (through the letterbox), as sharp as before, and stretched.
+        const bool settled = cached.framesShown >= stableFrames;
+        const int wanted = settled ? shownSize : std::max(1, static_cast<int>(std::lround(text.fontSize() * layoutScale_)));
         if (!cached.texture.handle || cached.text != text.text() || cached.font != text.font() ||
-            cached.pixelSize != pixelSize) {
+            cached.pixelSize != wanted) {
             cached.text = text.text();
             cached.font = text.font();
-            cached.pixelSize = pixelSize;
-            cached.texture = renderText(text.text(), text.font(), pixelSize);
+            cached.pixelSize = wanted;
+            cached.texture = renderText(text.text(), text.font(), wanted);
         }
         if (!cached.texture.handle) return;
-        Box box = text.localBox();
-        std::vector<Vec2> corners = transformed(t, {{box.xMin, box.yMin}, {box.xMax, box.yMin},
-                                                    {box.xMax, box.yMax}, {box.xMin, box.yMax}});
-        texturedQuad(cached.texture.handle.get(), corners, toSdl(text.fill(), alpha));
+        const Texture& texture = cached.texture;
+        const SDL_Color tint = toSdl(text.fill(), alpha);
+        Quad quad = quadOf(t, text.localBox());
+        if (!isUpright(quad)) {
+            texturedQuad(texture, quad, tint);
+            return;
+        }
+        // Rendered at its shown size, the text is copied at its own width, anchored like the node.
+        PixelRect r = cached.pixelSize == shownSize
+                          ? anchoredRect(quad, texture.width, texture.height, text.anchorX(), text.anchorY())
+                          : snappedRect(quad);
+        copy(texture, r, tint);
     }
 
-    // Fills the outline at offset 0, then strokes the ring between the outlines half the stroke
-    // width inside and outside it.
+    // Fills the outline at offset 0 (unless `fill` is false), then strokes the ring between the
+    // outlines half the stroke width inside and outside it.
     template <typename Outline>
-    void drawShape(const Shape& shape, const Affine& t, double alpha, const Outline& outline) {
-        if (shape.fill().a > 0) fillPolygon(transformed(t, outline(0.0)), toSdl(shape.fill(), alpha));
+    void drawShape(const Shape& shape, const Affine& t, double alpha, const Outline& outline, bool fill = true) {
+        if (fill && shape.fill().a > 0) fillPolygon(transformed(t, outline(0.0)), toSdl(shape.fill(), alpha));
         double w = shape.strokeWidth();
         if (w > 0 && shape.stroke().a > 0)
             fillRing(transformed(t, outline(-w / 2)), transformed(t, outline(w / 2)), toSdl(shape.stroke(), alpha));
+    }
+
+    // The inside of an upright rectangle as whole-pixel rectangles, which SDL fills far faster
+    // than long thin triangles: all of it, or for rounded corners a middle band and the strips
+    // above and below it, with a fan for each corner.
+    void fillUprightRect(const RectShape& rect, const Affine& t, SDL_Color c, int cornerSegments) {
+        if (c.a == 0) return;
+        const Box b = rect.localBox();
+        const double r = std::clamp(rect.cornerRadius(), 0.0, std::min(b.xMax - b.xMin, b.yMax - b.yMin) / 2);
+        auto pixels = [&](double x0, double y0, double x1, double y1) {
+            PixelRect p = edgeRect(t.apply({x0, y0}), t.apply({x1, y1}));
+            return SDL_Rect{p.x, p.y, p.w, p.h};
+        };
+        const SDL_Rect bands[3] = {pixels(b.xMin, b.yMin + r, b.xMax, b.yMax - r),
+                                   pixels(b.xMin + r, b.yMin, b.xMax - r, b.yMin + r),
+                                   pixels(b.xMin + r, b.yMax - r, b.xMax - r, b.yMax)};
+        SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawBlendMode(renderer_.get(), c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderFillRects(renderer_.get(), bands, r > 0 ? 3 : 1);
+        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+        if (r <= 0) return;
+        const std::vector<Vec2> arcs = rectOutline(b, r, 0, cornerSegments);
+        const Vec2 centres[4] = {{b.xMin + r, b.yMin + r}, {b.xMax - r, b.yMin + r}, {b.xMax - r, b.yMax - r}, {b.xMin + r, b.yMax - r}};
+        const std::size_t perCorner = static_cast<std::size_t>(cornerSegments) + 1;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int first = static_cast<int>(vertices_.size());
+            vertices_.push_back(vertex(t.apply(centres[k]), c));
+            for (std::size_t i = 0; i < perCorner; ++i) vertices_.push_back(vertex(t.apply(arcs[k * perCorner + i]), c));
+            for (int i = 1; i < static_cast<int>(perCorner); ++i) indices_.insert(indices_.end(), {first, first + i, first + i + 1});
+        }
+        submit(nullptr);
     }
 
     void drawOutlines(std::span<const DebugOutline> outlines, const Letterbox& box) {
@@ -231,14 +494,111 @@ private:
 
     // ---- textures ----
 
-    SDL_Texture* imageTexture(const std::string& file) {
+    const Texture* imageTexture(const std::string& file) {
         auto it = imageTextures_.find(file);
         if (it == imageTextures_.end()) {
             Texture texture;
-            if (SDL_Surface* surface = images_.surface(file)) texture = makeTexture(surface);
+            if (SurfacePtr pixels = images_.takePixels(file)) {
+                const ImageLibrary::Info info = images_.info(file);
+                texture = makeTexture(*pixels, info.opaque);
+                texture.visible = info.visible;
+            }
             it = imageTextures_.emplace(file, std::move(texture)).first;
         }
-        return it->second.handle.get();
+        return it->second.handle ? &it->second : nullptr;
+    }
+
+    // The texture to copy into a `width` x `height` rectangle: the picture itself at its own
+    // size, its copy at that size once the size has held for stableFrames, else the picture,
+    // which SDL stretches as it copies.
+    const Texture& sizedCopy(const std::string& file, const Texture& picture, int width, int height) {
+        if (!software_ || (width == picture.width && height == picture.height) || width <= 0 || height <= 0)
+            return picture;
+        SizedCopy& entry = sizedCopies_[{file, width, height}];
+        if (entry.lastFrame + 1 == frame_) ++entry.framesShown;
+        else if (entry.lastFrame != frame_) entry.framesShown = 1;
+        entry.lastFrame = frame_;
+        if (!entry.texture.handle && entry.framesShown >= stableFrames) entry.texture = stretched(picture, width, height);
+        return entry.texture.handle ? entry.texture : picture;
+    }
+
+    // The copy of a turned picture, once the node has shown it turned and scaled alike for
+    // stableFrames; null until then. Only the turn and scale count: the copy moves with the node.
+    const TurnedCopy* turnedCopy(const DisplayObject& node, const std::string& file, const Texture& picture,
+                                 const Quad& quad) {
+        if (!software_) return nullptr;
+        Quad shape;
+        for (std::size_t i = 0; i < quad.size(); ++i) shape[i] = {quad[i].x - quad[0].x, quad[i].y - quad[0].y};
+        TurnedCopy& entry = turnedCopies_[&node];
+        entry.lastFrame = frame_;
+        if (entry.file == file && sameShape(entry.shape, shape)) {
+            ++entry.framesShown;
+        } else {
+            entry.file = file;
+            entry.shape = shape;
+            entry.framesShown = 1;
+            entry.texture = {};
+        }
+        if (!entry.texture.handle && entry.framesShown >= stableFrames) drawTurned(entry, picture, quad);
+        return entry.texture.handle ? &entry : nullptr;
+    }
+
+    // Within a hundredth of a pixel at every corner: a body at rest that trembles by less than
+    // that still counts as still.
+    static bool sameShape(const Quad& a, const Quad& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::abs(a[i].x - b[i].x) > 0.01 || std::abs(a[i].y - b[i].y) > 0.01) return false;
+        return true;
+    }
+
+    // Draws the turned picture into a transparent texture around it, moved by whole pixels so
+    // that it covers and samples the same pixels as when drawn straight into the frame.
+    void drawTurned(TurnedCopy& entry, const Texture& picture, const Quad& quad) {
+        double minX = quad[0].x, minY = quad[0].y, maxX = quad[0].x, maxY = quad[0].y;
+        for (Vec2 p : quad) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        const Vec2 origin{std::floor(minX), std::floor(minY)};
+        const int width = static_cast<int>(std::ceil(maxX) - origin.x), height = static_cast<int>(std::ceil(maxY) - origin.y);
+        Texture copy;
+        copy.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+        if (!copy.handle || SDL_SetRenderTarget(renderer_.get(), copy.handle.get()) != 0) return;
+        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+        SDL_RenderClear(renderer_.get());
+        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+        Quad local;
+        for (std::size_t i = 0; i < quad.size(); ++i) local[i] = {quad[i].x - origin.x, quad[i].y - origin.y};
+        texturedQuad(picture, local, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        copy.width = width;
+        copy.height = height;
+        copy.visible = {0, 0, width, height};
+        entry.texture = std::move(copy);
+        entry.firstCorner = local[0];
+    }
+
+    // `picture` stretched to width x height the way SDL stretches it as it copies, so drawing
+    // the copy looks exactly like drawing the picture stretched.
+    Texture stretched(const Texture& picture, int width, int height) {
+        Texture copy;
+        copy.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+        if (!copy.handle || SDL_SetRenderTarget(renderer_.get(), copy.handle.get()) != 0) return {};
+        SDL_Texture* source = picture.handle.get();
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_RenderCopy(renderer_.get(), source, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        SDL_SetTextureScaleMode(copy.handle.get(), SDL_ScaleModeLinear);
+        copy.width = width;
+        copy.height = height;
+        copy.opaque = picture.opaque;
+        copy.visible = stretchedArea(picture.visible, picture.width, picture.height, width, height);
+        return copy;
     }
 
     Texture renderText(const std::string& text, const std::string& font, int pixelSize) {
@@ -247,20 +607,51 @@ private:
         // Rendered white and tinted by the fill colour when drawn, so a colour change costs nothing.
         SurfacePtr surface(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
         if (!surface) return {};
-        return makeTexture(surface.get());
+        return makeTexture(*surface, false);
     }
 
-    Texture makeTexture(SDL_Surface* surface) {
+    Texture makeTexture(SDL_Surface& surface, bool opaque) {
+        SurfacePtr converted;
+        SDL_Surface* pixels = &surface;
+        if (surface.format->format != pixelFormat) {
+            converted.reset(SDL_ConvertSurfaceFormat(&surface, pixelFormat, 0));
+            if (!converted) return {};
+            pixels = converted.get();
+        }
         Texture texture;
-        texture.handle.reset(SDL_CreateTextureFromSurface(renderer_.get(), surface));
-        if (!texture.handle) return {};
-        SDL_SetTextureBlendMode(texture.handle.get(), SDL_BLENDMODE_BLEND);
+        texture.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
+        if (!texture.handle || SDL_UpdateTexture(texture.handle.get(), nullptr, pixels->pixels, pixels->pitch) != 0)
+            return {};
         SDL_SetTextureScaleMode(texture.handle.get(), SDL_ScaleModeLinear);
-        SDL_QueryTexture(texture.handle.get(), nullptr, nullptr, &texture.width, &texture.height);
+        texture.width = pixels->w;
+        texture.height = pixels->h;
+        texture.opaque = opaque;
+        texture.visible = {0, 0, pixels->w, pixels->h};
         return texture;
     }
 
-    // ---- triangles ----
+    // ---- drawing calls ----
+
+    // Copies `texture` into the whole-pixel rectangle `r` (stretching it when the sizes differ),
+    // tinted by `tint`. An opaque texture drawn untinted and at full alpha needs no blending.
+    void copy(const Texture& texture, const PixelRect& r, SDL_Color tint) {
+        if (tint.a == 0 || r.w <= 0 || r.h <= 0) return;
+        SDL_Texture* handle = texture.handle.get();
+        const bool plain = texture.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+        SDL_SetTextureBlendMode(handle, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(handle, tint.a);
+        SDL_Rect src{0, 0, texture.width, texture.height};
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
+        if (r.w == texture.width && r.h == texture.height) {
+            // Copied as it is, only its visible part: the transparent margin would change nothing.
+            const PixelRect& v = texture.visible;
+            if (v.w <= 0 || v.h <= 0) return;
+            src = {v.x, v.y, v.w, v.h};
+            dst = {r.x + v.x, r.y + v.y, v.w, v.h};
+        }
+        SDL_RenderCopy(renderer_.get(), handle, &src, &dst);
+    }
 
     static std::vector<Vec2> transformed(const Affine& t, std::vector<Vec2> points) {
         for (Vec2& p : points) p = t.apply(p);
@@ -302,15 +693,19 @@ private:
         submit(nullptr);
     }
 
-    // Corners in order top-left, top-right, bottom-right, bottom-left of the texture.
-    void texturedQuad(SDL_Texture* texture, const std::vector<Vec2>& corners, SDL_Color c) {
+    // A turned quad as two textured triangles; the vertex colour carries the tint.
+    void texturedQuad(const Texture& texture, const Quad& corners, SDL_Color c, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
         if (c.a == 0) return;
+        SDL_Texture* handle = texture.handle.get();
+        SDL_SetTextureBlendMode(handle, blend);
+        SDL_SetTextureColorMod(handle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(handle, 255);
         vertices_.push_back(vertex(corners[0], c, 0, 0));
         vertices_.push_back(vertex(corners[1], c, 1, 0));
         vertices_.push_back(vertex(corners[2], c, 1, 1));
         vertices_.push_back(vertex(corners[3], c, 0, 1));
         indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-        submit(texture);
+        submit(handle);
     }
 
     // Declared in the order they must be made; destroyed in reverse (textures, renderer, surface).
@@ -318,11 +713,22 @@ private:
     SdlRendererPtr renderer_;
     ImageLibrary& images_;
     const Fonts& fonts_;
+    bool software_ = false;
+    bool skipCovered_ = true;
     std::map<std::string, Texture> imageTextures_;
+    std::map<std::tuple<std::string, int, int>, SizedCopy> sizedCopies_;  // (file, width, height)
+    // Keyed by node address, only compared, never followed, like texts_.
+    std::map<const DisplayObject*, TurnedCopy> turnedCopies_;
+    // The frame up to a shade, while the layers up to it (shadedKeys_) stay as they were;
+    // lastKeys_ are the layers of the last frame, to see that they held.
+    Texture underShade_;
+    std::vector<LayerKey> shadedKeys_, lastKeys_;
     // Keyed by node address, only compared, never followed. An address reused by a new node
     // re-renders unless text, font and size all match, and then the texture is right anyway.
     std::map<const DisplayObject*, TextTexture> texts_;
     unsigned frame_ = 0;
+    double layoutScale_ = 1;  // the letterbox scale of this frame
+    std::vector<DrawItem> items_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
@@ -330,7 +736,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height, ImageLibrary& images, const Fonts& fonts) {
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixelFormat));
     if (!target) return nullptr;
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
     if (!renderer) return nullptr;

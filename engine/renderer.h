@@ -29,8 +29,13 @@ public:
 
     // Clears to black and draws `stage` and its subtree back to front, with alpha multiplied
     // down the tree. With drawNodes false only the outlines are drawn (physics "debug" mode);
-    // the outlines are drawn over the nodes otherwise.
+    // the outlines are drawn over the nodes otherwise. What an opaque picture drawn over the
+    // whole output hides is not drawn at all, and a software renderer keeps the frame under a
+    // translucent shade while nothing under it changes; the frame looks the same.
     virtual void draw(const Group& stage, std::span<const DebugOutline> outlines, bool drawNodes) = 0;
+    // Whether hidden layers are skipped and the frame under a still shade is kept (the default);
+    // false draws every layer every frame, to compare frames.
+    virtual void setSkipCovered(bool skip) = 0;
     // Shows the frame (window renderer); no-op off-screen.
     virtual void present() = 0;
     // Writes the last drawn frame as a PNG file; false on failure.
@@ -39,7 +44,7 @@ public:
     virtual int outputWidth() const = 0;
     virtual int outputHeight() const = 0;
     Letterbox letterbox() const { return Letterbox::fit(outputWidth(), outputHeight()); }
-    // Bytes of texture memory held (images and rendered texts).
+    // Bytes of texture memory held (images, their copies at a shown size, rendered texts).
     virtual std::size_t textureBytes() const = 0;
 };
 

@@ -5,12 +5,14 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/shell_fixture.h"
 #include "engine/console.h"
 #include "engine/display.h"
 #include "engine/fonts.h"
@@ -45,6 +47,46 @@ void writeQuadrantPng(const std::filesystem::path& file) {
     fill(0, 4, 0, 0, 255);
     fill(4, 4, 255, 255, 255);
     ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
+}
+
+// A picture with a different colour in every pixel (so a squeeze or a shift shows), of one alpha.
+void writeGradientPng(const std::filesystem::path& file, int w, int h, Uint8 alpha = 255) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = static_cast<Uint8>(x * 255 / w);
+            p[1] = static_cast<Uint8>(y * 255 / h);
+            p[2] = static_cast<Uint8>((x * 7 + y * 13) % 256);
+            p[3] = alpha;
+        }
+    ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
+}
+
+// The picture in `file` as RGBA32, or null.
+SurfacePtr loadRgba(const std::filesystem::path& file) {
+    SurfacePtr raw(IMG_Load(file.string().c_str()));
+    if (!raw) return nullptr;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+// The frame `renderer` draws of `stage`, read back from its PNG.
+SurfacePtr drawnFrame(Renderer& renderer, const Group& stage, const std::filesystem::path& file) {
+    renderer.draw(stage, {}, true);
+    EXPECT_TRUE(renderer.savePng(file));
+    return loadRgba(file);
+}
+
+// The largest difference of any colour channel between two frames of one size.
+int largestDifference(const SDL_Surface& a, const SDL_Surface& b) {
+    int largest = 0;
+    for (int y = 0; y < a.h; ++y) {
+        const Uint8* pa = static_cast<const Uint8*>(a.pixels) + y * a.pitch;
+        const Uint8* pb = static_cast<const Uint8*>(b.pixels) + y * b.pitch;
+        for (int i = 0; i < a.w * 4; ++i) largest = std::max(largest, std::abs(pa[i] - pb[i]));
+    }
+    return largest;
 }
 
 // A 1366 x 768 software renderer (letterbox scale 1, left margin 171) over a fresh display.
@@ -231,8 +273,8 @@ TEST_F(RendererTest, DebugOutlinesDrawOverOrInsteadOfNodes) {
 
 // Text textures live as long as their node is drawn; image textures are made once per file.
 TEST_F(RendererTest, TextureBytesFollowTheDrawnNodes) {
-    display->newImage("quad.png", 80, 80);
-    display->newImage("quad.png", 30, 30)->setRotation(45);
+    display->newImage("quad.png", 8, 8);
+    display->newImage("quad.png", 8, 8)->setPosition(100, 100);
     renderer->draw(*display->stage(), {}, true);
     const std::size_t imageBytes = 8 * 8 * 4;
     EXPECT_EQ(renderer->textureBytes(), imageBytes);
@@ -257,6 +299,184 @@ TEST_F(RendererTest, TextureBytesFollowTheDrawnNodes) {
     text->removeSelf();
     renderer->draw(*display->stage(), {}, true);
     EXPECT_EQ(renderer->textureBytes(), imageBytes);
+}
+
+// Upright pictures are placed on whole pixels at their own size, wherever they stand, instead of
+// being squeezed by the pixel that truncating their corners would cost.
+TEST_F(RendererTest, UprightPictureAtFractionalPositionsKeepsItsExactPixels) {
+    constexpr int w = 37, h = 23;
+    writeGradientPng(dir / "gradient.png", w, h);
+    SurfacePtr source = loadRgba(dir / "gradient.png");
+    ASSERT_TRUE(source);
+    auto camera = display->newGroup();
+    auto image = display->newImage("gradient.png", w, h, camera);
+    image->setPosition(300, 200);
+    for (double cameraX : {0.0, -0.3, -0.5, -0.7, -120.45})
+        for (double y : {200.0, 200.4, 200.6}) {
+            camera->setX(cameraX);
+            image->setY(y);
+            drawAndLoad();
+            const int left = static_cast<int>(std::lround(171 + cameraX + 300 - w / 2.0));
+            const int top = static_cast<int>(std::lround(y - h / 2.0));
+            SCOPED_TRACE("camera x " + std::to_string(cameraX) + ", y " + std::to_string(y));
+            int wrong = 0;
+            for (int py = 0; py < h; ++py)
+                for (int px = 0; px < w; ++px) {
+                    const Uint8* want = static_cast<const Uint8*>(source->pixels) + py * source->pitch + px * 4;
+                    const Uint8* got = static_cast<const Uint8*>(shot->pixels) + (top + py) * shot->pitch + (left + px) * 4;
+                    wrong += want[0] != got[0] || want[1] != got[1] || want[2] != got[2];
+                }
+            EXPECT_EQ(wrong, 0);
+            for (int py = top; py < top + h; ++py)
+                for (int px : {left - 1, left + w}) {
+                    const Uint8* p = static_cast<const Uint8*>(shot->pixels) + py * shot->pitch + px * 4;
+                    EXPECT_EQ(p[0] + p[1] + p[2], 0) << "beside the picture at " << px << ", " << py;
+                }
+        }
+}
+
+// A picture whose every pixel is opaque is marked so when loaded and copied as it is while its
+// alpha allows; at half alpha it is blended.
+TEST_F(RendererTest, OpaquePictureIsCopiedAsItIs) {
+    writeGradientPng(dir / "opaque.png", 40, 30);
+    writeGradientPng(dir / "nearly.png", 40, 30, 254);
+    EXPECT_TRUE(images->info("opaque.png").opaque);
+    EXPECT_FALSE(images->info("nearly.png").opaque);
+    SurfacePtr source = loadRgba(dir / "opaque.png");
+    ASSERT_TRUE(source);
+    display->newRect(400, 300, 100, 100)->setFillColor(1, 0, 0);
+    auto image = display->newImage("opaque.png", 40, 30);
+    image->setPosition(400, 300);
+    for (double alpha : {1.0, 0.5}) {
+        image->setAlpha(alpha);
+        drawAndLoad();
+        int wrong = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const Uint8* s = static_cast<const Uint8*>(source->pixels) + y * source->pitch + x * 4;
+                const Uint8* got = static_cast<const Uint8*>(shot->pixels) + (285 + y) * shot->pitch + (171 + 380 + x) * 4;
+                const int want[3] = {alpha == 1 ? s[0] : (s[0] + 255) / 2, alpha == 1 ? s[1] : s[1] / 2,
+                                     alpha == 1 ? s[2] : s[2] / 2};
+                const int tolerance = alpha == 1 ? 0 : 2;
+                for (int c = 0; c < 3; ++c) wrong += std::abs(got[c] - want[c]) > tolerance;
+            }
+        EXPECT_EQ(wrong, 0) << "alpha " << alpha;
+    }
+}
+
+// A body resting at a tiny angle is drawn upright; one turned by a degree is turned.
+TEST_F(RendererTest, NearlyUprightPictureIsDrawnUprightATurnedOneIsNot) {
+    writeGradientPng(dir / "plank.png", 101, 61);
+    auto image = display->newImage("plank.png", 101, 61);
+    image->setPosition(500.3, 400.6);
+    auto reference = Renderer::createSoftware(1366, 768, *images, *fonts);
+    SurfacePtr upright = drawnFrame(*reference, *display->stage(), dir / "upright.png");
+    ASSERT_TRUE(upright);
+    const struct {
+        double degrees;
+        bool drawnUpright;
+    } cases[] = {{0.001, true}, {0.2, true}, {-0.25, true}, {359.9, true}, {1, false}, {-1, false}};
+    for (const auto& c : cases) {
+        image->setRotation(c.degrees);
+        SurfacePtr frame = drawnFrame(*renderer, *display->stage(), dir / "turned.png");
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(largestDifference(*frame, *upright) == 0, c.drawnUpright) << c.degrees << " degrees";
+    }
+}
+
+// A picture shown stretched or turned alike for a while is drawn from a copy made at that size
+// or turn, which looks as the picture drawn straight did; a text shown at half size is then
+// rendered at half size.
+TEST_F(RendererTest, SettledNodesAreDrawnFromCopiesAtTheirShownSize) {
+    writeGradientPng(dir / "gradient.png", 37, 23, 200);
+    const struct {
+        const char* what;
+        double xScale, yScale, degrees;
+        int tolerance;  // a turned copy is blended by another blitter than the triangles, rounding apart
+    } cases[] = {{"stretched", 2.5, 1.5, 0, 0}, {"turned", 1, 1, 30, 2}, {"turned and stretched", 2, 1, -12, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
+        display->newRect(300, 300, 200, 200)->setFillColor(0.2, 0.4, 0.9);
+        auto image = display->newImage("gradient.png", 37, 23);
+        image->setPosition(300.4, 300.7);
+        image->setScale(c.xScale, c.yScale);
+        image->setRotation(c.degrees);
+        auto painter = Renderer::createSoftware(1366, 768, *images, *fonts);
+        SurfacePtr first = drawnFrame(*painter, *display->stage(), dir / "first.png");
+        const std::size_t firstBytes = painter->textureBytes();
+        SurfacePtr later;
+        for (int i = 0; i < 10; ++i) later = drawnFrame(*painter, *display->stage(), dir / "later.png");
+        ASSERT_TRUE(first && later);
+        EXPECT_GT(painter->textureBytes(), firstBytes) << "a copy was made";
+        EXPECT_LE(largestDifference(*first, *later), c.tolerance);
+    }
+    auto text = display->newText("SCORE", 500, 600, "Arial", 80);
+    text->setScale(0.5);
+    auto painter = Renderer::createSoftware(1366, 768, *images, *fonts);
+    painter->draw(*display->stage(), {}, true);
+    const std::size_t atLayoutSize = painter->textureBytes();
+    for (int i = 0; i < 10; ++i) painter->draw(*display->stage(), {}, true);
+    EXPECT_LT(painter->textureBytes(), atLayoutSize * 2 / 5);
+}
+
+// Under a translucent shade over most of the frame the frame up to the shade is kept while it
+// stays the same; a node that moves under the shade must still show where it is.
+TEST_F(RendererTest, MovingUnderAShadeLooksAsWithoutKeepingTheFrame) {
+    writeGradientPng(dir / "gradient.png", 37, 23);
+    auto image = display->newImage("gradient.png", 90, 60);
+    image->setPosition(300, 300);
+    display->newRect(512, 384, 1024, 768)->setAlpha(0.6);
+    display->newImage("quad.png", 40, 40)->setPosition(600, 300);
+    auto plain = Renderer::createSoftware(1366, 768, *images, *fonts);
+    plain->setSkipCovered(false);
+    for (int frame = 0; frame < 8; ++frame) {
+        if (frame == 5) image->setX(340);
+        SurfacePtr kept = drawnFrame(*renderer, *display->stage(), dir / "kept.png");
+        SurfacePtr drawn = drawnFrame(*plain, *display->stage(), dir / "plain.png");
+        ASSERT_TRUE(kept && drawn);
+        EXPECT_EQ(largestDifference(*kept, *drawn), 0) << "frame " << frame;
+    }
+}
+
+// What the blurred grid and the result screen's shade hide need not be drawn: the frames are the
+// same, pixel for pixel, as when everything is drawn.
+TEST(ScreenFrames, SkippingHiddenLayersChangesNoPixel) {
+    const struct {
+        const char* screen;
+        bool result;
+    } cases[] = {{"level-select grid", false}, {"result screen with its star bursts", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        shell_test::Game g;
+        g.app->start();
+        g.runUntil(3000);
+        g.tap(512, 410);  // Play
+        g.runUntil(3800);
+        if (c.result) {
+            g.tap(62, 174);  // level 1
+            g.runUntil(9000);
+            g.rt->queueTouch({TouchPhase::began, 210, 518, 210, 518, 1});
+            g.frames(1);
+            g.rt->queueTouch({TouchPhase::moved, 150, 500, 210, 518, 1});
+            g.frames(1);
+            g.rt->queueTouch({TouchPhase::ended, 150, 500, 210, 518, 1});
+            g.runUntil(12800);
+            g.tap(600, 300);  // the result opens
+            g.runFor(2600);
+        }
+        auto skipping = Renderer::createSoftware(1366, 768, g.rt->images(), g.rt->fonts());
+        auto plain = Renderer::createSoftware(1366, 768, g.rt->images(), g.rt->fonts());
+        plain->setSkipCovered(false);
+        const Group& stage = *g.rt->display().stage();
+        for (int frame = 0; frame < 4; ++frame) {
+            g.frames(1);
+            SurfacePtr a = drawnFrame(*skipping, stage, g.docs / "skipping.png");
+            SurfacePtr b = drawnFrame(*plain, stage, g.docs / "plain.png");
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(largestDifference(*a, *b), 0) << "frame " << frame;
+        }
+    }
 }
 
 TEST(Fonts, FamiliesResolveToFacesOfTheRightWeight) {
