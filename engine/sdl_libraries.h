@@ -4,8 +4,8 @@
 namespace eng {
 
 // Make one before anything that uses SDL (the runtime, a window) and let it go last: its
-// destructor shuts down SDL_ttf, SDL_mixer and SDL_image, then SDL itself, so nothing they
-// allocated (the D-Bus connection of the window's session among them) is left behind.
+// destructor shuts down SDL_ttf, SDL_mixer and SDL_image, then SDL itself (its subsystems, the X
+// display and its D-Bus connections), so nothing they hold is left behind.
 class SdlLibraries {
 public:
     SdlLibraries() = default;

@@ -160,7 +160,8 @@ void Level1::clean() {
 }
 
 void Level1::writeDataFile(const std::string& name, const std::string& text) {
-    // Atomic; a file that cannot be written is left as it was, silently.
+    // Atomic; a file that cannot be written is left as it was (the first failed save of a run
+    // prints one console line).
     rt.documents().writeText(name, text);
 }
 
