@@ -75,13 +75,16 @@ void App::start() {
 }
 
 void App::loadProfile() {
-    std::optional<nlohmann::json> table = utils.loadTable("player");
-    std::optional<Player> loaded = table ? profileFromJson(*table) : std::nullopt;
+    LoadedTable stored = utils.readTable("player");
+    std::optional<Player> loaded = stored.table ? profileFromJson(*stored.table) : std::nullopt;
     if (loaded) {
         player = *loaded;
         return;
     }
     player = defaultPlayer;
+    // The default goes over a missing or outdated profile, or where a damaged one was kept
+    // aside; what is still in place (not a regular file, or not movable) is not overwritten.
+    if (stored.file == FileState::leftInPlace || stored.file == FileState::stuck) return;
     utils.saveTable(profileToJson(player), "player");  // a failed save is ignored
 }
 

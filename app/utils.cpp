@@ -16,9 +16,42 @@ bool Utils::saveTable(const nlohmann::json& table, const std::string& fileName) 
 }
 
 std::optional<nlohmann::json> Utils::loadTable(const std::string& fileName) const {
-    std::optional<std::string> text = runtime_.documents().readText(fileName);
-    if (!text) return std::nullopt;
-    return eng::parseJson(*text);
+    return readTable(fileName).table;
+}
+
+LoadedTable Utils::readTable(const std::string& fileName) const {
+    LoadedTable loaded;
+    DataFile file = readUsableFile(fileName, [&loaded](const std::string& text) {
+        loaded.table = eng::parseJson(text);
+        return loaded.table.has_value();
+    }, "not valid JSON");
+    loaded.file = file.state;
+    if (file.state != FileState::usable) loaded.table.reset();
+    return loaded;
+}
+
+DataFile Utils::readUsableFile(const std::string& fileName, const std::function<bool(const std::string&)>& usable,
+                               const std::string& refusal) const {
+    eng::Documents& documents = runtime_.documents();
+    eng::Console& console = runtime_.console();
+    eng::FileRead file = documents.read(fileName);
+    switch (file.status) {
+        case eng::FileRead::Status::missing: return {FileState::missing, {}};
+        case eng::FileRead::Status::notRegular:
+            console.print("not a regular file, left in place", fileName);
+            return {FileState::leftInPlace, {}};
+        case eng::FileRead::Status::ok:
+            if (usable(file.text)) return {FileState::usable, std::move(file.text)};
+            file.error = refusal;
+            break;
+        case eng::FileRead::Status::unreadable: break;
+    }
+    if (std::error_code ec = documents.keepAside(fileName)) {
+        console.print("cannot keep aside", fileName, file.error, ec.message());
+        return {FileState::stuck, {}};
+    }
+    console.print("kept aside", fileName + " -> " + eng::Documents::asideName(fileName), file.error);
+    return {FileState::keptAside, {}};
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // utils: tables to JSON files in the documents directory and back, and two console dumps.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,25 @@ class Runtime;
 
 namespace app {
 
+// What was found under a documents file name.
+enum class FileState {
+    usable,       // read, and its content is what the caller wants
+    missing,      // no such file
+    keptAside,    // it exists but could not be read or used: moved aside to "NAME.damaged"
+    leftInPlace,  // not a regular file (a folder, FIFO, device): never read and left as it is
+    stuck,        // it could not be read or used, and moving it aside failed: it is still there
+};
+
+struct DataFile {
+    FileState state = FileState::missing;
+    std::string text;  // the content, when usable
+};
+
+struct LoadedTable {
+    std::optional<nlohmann::json> table;  // the decoded JSON, when the file was usable
+    FileState file = FileState::missing;
+};
+
 class Utils {
 public:
     explicit Utils(eng::Runtime& runtime) : runtime_(runtime) {}
@@ -20,8 +40,18 @@ public:
     // false (leaving the old file as it was) when encoding, writing or replacing fails.
     bool saveTable(const nlohmann::json& table, const std::string& fileName) const;
     // The decoded JSON of the documents file `fileName`, or nothing when the file cannot be
-    // read or is not valid JSON.
+    // read or is not valid JSON (see readTable for what happens to such a file).
     std::optional<nlohmann::json> loadTable(const std::string& fileName) const;
+    // loadTable, telling what was found: a file that cannot be read, is too large or is not JSON
+    // is kept aside.
+    LoadedTable readTable(const std::string& fileName) const;
+    // Reads the documents file `fileName`. A file that exists but cannot be read, is larger than
+    // the documents' limit, or whose text `usable` refuses (`refusal` says why, for the console),
+    // is moved aside to "NAME.damaged" (replacing an older one) so nothing is lost when the caller
+    // writes a fresh one; anything but a regular file is left in place. Each of these prints one
+    // console line.
+    DataFile readUsableFile(const std::string& fileName, const std::function<bool(const std::string&)>& usable,
+                            const std::string& refusal) const;
     // One console line per entry: key, tab, value (an inner table shows its values).
     void printTable(const nlohmann::json& table) const;
     // "MEMORY = %.3f KB" of the process, a tab, "TEXTURE = " texture memory in MiB.

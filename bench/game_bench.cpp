@@ -24,6 +24,20 @@ void BM_ResultScreenWithStarBurstsDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_ResultScreenWithStarBurstsDrawn)->Unit(benchmark::kMillisecond);
 
+// One screenshot of that screen written as PNG (drawn once before): the encoder and the file.
+void BM_ScreenshotOfTheResultScreen(benchmark::State& state) {
+    Game g;
+    g.winLevelOne();
+    g.runUntil(g.rt->now() + 2600);
+    auto renderer = eng::Renderer::createSoftware(1366, 768, g.rt->images(), g.rt->fonts());
+    renderer->draw(*g.rt->display().stage(), g.rt->physics().outlines(), true);
+    const std::filesystem::path file = g.docs / "shot.png";
+    for (auto _ : state)
+        if (!renderer->savePng(file)) state.SkipWithError("screenshot not written");
+    state.counters["fileKiB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+}
+BENCHMARK(BM_ScreenshotOfTheResultScreen)->Unit(benchmark::kMillisecond);
+
 void BM_StartUpToFirstDrawnTitleFrame(benchmark::State& state) {
     for (auto _ : state) {
         Game g;

@@ -1,6 +1,12 @@
 #include "engine/command_line.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <vector>
 
 namespace eng {
 
@@ -27,20 +33,24 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             cl.headless = true;
         } else if (a == "--frames") {
             auto v = value();
-            if (v && (!toNumber(*v, cl.frames) || cl.frames < 0)) cl.error = "bad --frames " + *v;
+            if (v && (!toNumber(*v, cl.frames) || cl.frames < 0 || cl.frames > maxFrames)) cl.error = "bad --frames " + *v;
         } else if (a == "--script") {
             if (auto v = value()) cl.script = *v;
         } else if (a == "--screenshot") {
             if (auto v = value()) {
                 auto colon = v->find(':');
                 int64_t ms = 0;
-                if (colon == std::string::npos || !toNumber(v->substr(0, colon), ms) || colon + 1 >= v->size())
+                if (colon == std::string::npos || !toNumber(v->substr(0, colon), ms) || ms < 0 || ms > maxRunMs ||
+                    colon + 1 >= v->size())
                     cl.error = "bad --screenshot " + *v + " (want MS:FILE)";
                 else
                     cl.screenshots.emplace_back(ms, v->substr(colon + 1));
             }
         } else if (a == "--data-dir") {
-            if (auto v = value()) cl.dataDir = *v;
+            if (auto v = value()) {
+                if (v->empty()) cl.error = "bad --data-dir (an empty name)";
+                else cl.dataDir = *v;
+            }
         } else if (a == "--assets") {
             if (auto v = value()) cl.assetsDir = *v;
         } else if (a == "--seed") {
@@ -54,19 +64,47 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return cl;
 }
 
-}  // namespace eng
+namespace {
 
-#include <SDL.h>
+// An environment variable that names an absolute folder; empty or relative ones count as unset.
+std::optional<std::filesystem::path> folderVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    std::filesystem::path folder(value);
+    if (!folder.is_absolute()) return std::nullopt;
+    return folder;
+}
 
-namespace eng {
-
-std::filesystem::path defaultDocumentsDir() {
-    if (char* p = SDL_GetPrefPath("brakel", "brakel-vs-tovin")) {
-        std::filesystem::path out(p);
-        SDL_free(p);
-        return out;
+// The home folder of the user's password entry, when it has an absolute one.
+std::optional<std::filesystem::path> passwordHome() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    for (;;) {
+        passwd entry{};
+        passwd* found = nullptr;
+        const int rc = ::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found);
+        if (rc == ERANGE && buf.size() < (std::size_t{1} << 20)) {
+            buf.resize(buf.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !found || !found->pw_dir || !*found->pw_dir) return std::nullopt;
+        std::filesystem::path home(found->pw_dir);
+        if (!home.is_absolute()) return std::nullopt;
+        return home;
     }
-    return std::filesystem::temp_directory_path() / "brakel-vs-tovin";
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> defaultDocumentsDir() {
+    std::optional<std::filesystem::path> base = folderVariable("XDG_DATA_HOME");
+    if (!base) {
+        std::optional<std::filesystem::path> home = folderVariable("HOME");
+        if (!home) home = passwordHome();
+        if (!home) return std::nullopt;
+        base = *home / ".local" / "share";
+    }
+    return *base / "brakel" / "brakel-vs-tovin";
 }
 
 std::filesystem::path executableDir() {

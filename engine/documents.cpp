@@ -1,15 +1,22 @@
 #include "engine/documents.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+#include <charconv>
+
+#include "engine/console.h"
 
 namespace eng {
 
+namespace fs = std::filesystem;
+
 namespace {
+
+std::string errorText(int error) { return std::generic_category().message(error); }
 
 bool writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
@@ -24,18 +31,61 @@ bool writeAll(int fd, std::string_view text) {
 }
 
 // Makes the rename itself durable. Best effort: the new file is already in place.
-void syncDirectory(const std::filesystem::path& dir) {
+void syncDirectory(const fs::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
+// Where a write of `target` lands: the file itself when it is regular or missing, and for a
+// symbolic link the regular file at the end of it. Nothing (with the reason) for anything else:
+// a folder, FIFO or device, a link that leads nowhere or to one of those.
+std::optional<fs::path> writeDestination(const fs::path& target, std::string& error) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT) return target;
+        error = errorText(errno);
+        return std::nullopt;
+    }
+    if (S_ISREG(st.st_mode)) return target;
+    if (S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        fs::path end = fs::canonical(target, ec);
+        if (ec) {
+            error = "link leads nowhere: " + ec.message();
+            return std::nullopt;
+        }
+        if (fs::is_regular_file(end, ec)) return end;
+    }
+    error = "not a regular file";
+    return std::nullopt;
+}
+
+// The writer of a temporary named "NAME.tmp-PID-N" with a plain NAME; nothing for other names.
+std::optional<pid_t> temporaryWriter(std::string_view leaf) {
+    const std::size_t mark = leaf.rfind(".tmp-");
+    if (mark == std::string_view::npos || !Documents::isPlainName(leaf.substr(0, mark))) return std::nullopt;
+    const std::string_view rest = leaf.substr(mark + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    auto allDigits = [](std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == s.npos; };
+    const std::string_view pidText = rest.substr(0, dash), counter = rest.substr(dash + 1);
+    if (!allDigits(pidText) || !allDigits(counter)) return std::nullopt;
+    pid_t pid = 0;
+    auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    if (ec != std::errc{} || end != pidText.data() + pidText.size() || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+// Whether process `pid` runs (one we may not signal runs too).
+bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
 }  // namespace
 
-Documents::Documents(std::filesystem::path dir) : dir_(std::move(dir)) {
+Documents::Documents(fs::path dir, Console* console) : dir_(std::move(dir)), console_(console) {
     std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
+    fs::create_directories(dir_, ec);
 }
 
 bool Documents::isPlainName(std::string_view name) {
@@ -44,66 +94,103 @@ bool Documents::isPlainName(std::string_view name) {
     return name.find("..") == std::string_view::npos;
 }
 
-std::optional<std::filesystem::path> Documents::path(std::string_view name) const {
+std::optional<fs::path> Documents::path(std::string_view name) const {
     if (!isPlainName(name)) return std::nullopt;
-    return dir_ / std::filesystem::path(name);
+    return dir_ / fs::path(name);
 }
 
 bool Documents::exists(std::string_view name) const {
     const auto p = path(name);
     std::error_code ec;
-    return p && std::filesystem::is_regular_file(*p, ec);
+    return p && fs::is_regular_file(*p, ec);
+}
+
+FileRead Documents::read(std::string_view name) const {
+    const auto p = path(name);
+    if (!p) return {FileRead::Status::unreadable, {}, "not a plain file name"};
+    return readRegularFile(*p, maxFileBytes);
 }
 
 std::optional<std::string> Documents::readText(std::string_view name) const {
-    const auto p = path(name);
-    if (!p) return std::nullopt;
-    const int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.emplace();
-        char buf[8192];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n == 0) break;
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                text.reset();
-                break;
-            }
-            text->append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return text;
+    FileRead file = read(name);
+    if (file.status != FileRead::Status::ok) return std::nullopt;
+    return std::move(file.text);
 }
 
 bool Documents::writeText(std::string_view name, std::string_view text) {
-    const auto target = path(name);
-    if (!target) return false;
+    std::string error;
+    if (replace(name, text, error)) return true;
+    if (console_ && !failureReported_) {
+        failureReported_ = true;
+        console_->print("cannot save in", dir_.string(), std::string(name) + ": " + error);
+    }
+    return false;
+}
 
-    // A fresh temporary beside the target, so the rename never crosses file systems.
-    std::filesystem::path temp;
+bool Documents::replace(std::string_view name, std::string_view text, std::string& error) {
+    const auto target = path(name);
+    if (!target) {
+        error = "not a plain file name";
+        return false;
+    }
+    const std::optional<fs::path> destination = writeDestination(*target, error);
+    if (!destination) return false;
+    const fs::path folder = destination->parent_path();
+
+    // A fresh temporary beside the destination, so the rename never crosses file systems.
+    fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir_ / (std::string(name) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(tempCounter_++));
+        temp = folder / (destination->filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                         std::to_string(tempCounter_++));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return false;
+    if (fd < 0) {
+        error = errorText(errno);
+        return false;
+    }
 
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target->c_str()) == 0;
+    if (!ok) error = errorText(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errorText(errno);
+    }
+    if (ok && ::rename(temp.c_str(), destination->c_str()) != 0) {
+        ok = false;
+        error = errorText(errno);
+    }
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
-    syncDirectory(dir_);
+    syncDirectory(folder);
     return true;
+}
+
+std::string Documents::asideName(std::string_view name) { return std::string(name) + ".damaged"; }
+
+std::error_code Documents::keepAside(std::string_view name) {
+    const auto from = path(name);
+    const auto to = path(asideName(name));
+    if (!from || !to) return std::make_error_code(std::errc::invalid_argument);
+    if (::rename(from->c_str(), to->c_str()) != 0) return {errno, std::generic_category()};
+    syncDirectory(dir_);
+    return {};
+}
+
+int Documents::removeStaleTemporaries() {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::optional<pid_t> writer = temporaryWriter(it->path().filename().string());
+        if (!writer || processRuns(*writer)) continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::optional<nlohmann::json> parseJson(std::string_view text) {

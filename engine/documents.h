@@ -1,24 +1,36 @@
 // Files in the documents directory, read and written whole as text, and strict JSON.
 // Every write replaces the file atomically (a temporary in the same folder renamed over it), so a
 // failed or interrupted write leaves the old file as it was. Names are plain file names: anything
-// that could reach outside the folder is refused.
+// that could reach outside the folder is refused. Only regular files are read or replaced, and
+// none larger than maxFileBytes is read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/regular_file.h"
+
 namespace eng {
+
+class Console;
 
 class Documents {
 public:
+    // The largest file read: anything larger counts as unreadable.
+    static constexpr std::size_t maxFileBytes = std::size_t{1} << 20;
+
     // Uses `dir` as the documents directory, creating it (and its parents) when missing; a folder
     // that cannot be created is no error here: later reads give nothing and writes give false.
-    explicit Documents(std::filesystem::path dir);
+    // With a console, the first failed write of the run prints one line naming the folder and
+    // the error; the console must outlive this object.
+    explicit Documents(std::filesystem::path dir, Console* console = nullptr);
 
     const std::filesystem::path& dir() const { return dir_; }
 
@@ -29,16 +41,36 @@ public:
     // Whether `name` is a regular file in the folder.
     bool exists(std::string_view name) const;
 
-    // The whole content of `name`, byte for byte; nothing when it is missing, not a regular file,
-    // unreadable, or the name is not plain.
+    // Reads `name` whole (see readRegularFile), at most maxFileBytes. A name that is not plain
+    // is unreadable.
+    FileRead read(std::string_view name) const;
+    // The whole content of `name`, byte for byte; nothing when read() does not give ok.
     std::optional<std::string> readText(std::string_view name) const;
-    // Replaces `name` with exactly `text`: writes a temporary in the folder, flushes it to disk,
-    // renames it over the old file and syncs the folder. False when the name is not plain or any
-    // step up to the rename fails; then the temporary is gone and the old file is untouched.
+    // Replaces `name` with exactly `text`: writes a temporary beside the file, flushes it to disk,
+    // renames it over the old file and syncs the folder. A symbolic link is written through: the
+    // temporary goes beside the regular file it leads to and is renamed there, so the link stays.
+    // False when the name is not plain, when the name (or a link's end) is anything but a regular
+    // file or missing, or when any step up to the rename fails; then the temporary is gone and
+    // the old file is untouched.
     bool writeText(std::string_view name, std::string_view text);
 
+    // The name a file is kept aside under: `name` followed by ".damaged".
+    static std::string asideName(std::string_view name);
+    // Renames `name` (the entry itself, a link stays a link) to asideName(name) in the folder,
+    // replacing an older one. Empty on success, else the reason.
+    std::error_code keepAside(std::string_view name);
+
+    // Removes what a killed write left behind: regular files named "NAME.tmp-PID-N" (this class's
+    // temporaries) whose writing process PID no longer runs. Nothing else is touched.
+    // The number removed.
+    int removeStaleTemporaries();
+
 private:
+    bool replace(std::string_view name, std::string_view text, std::string& error);
+
     std::filesystem::path dir_;
+    Console* console_ = nullptr;
+    bool failureReported_ = false;
     uint64_t tempCounter_ = 0;  // makes temporary names unique within this process
 };
 

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "engine/fonts.h"
 #include "engine/image_library.h"
 #include "engine/input_script.h"
 #include "engine/platform_services.h"
+#include "engine/regular_file.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 
@@ -19,14 +18,12 @@ namespace eng {
 int runHeadless(Runtime& rt, const CommandLine& cl) {
     std::vector<ScriptEvent> events;
     if (cl.script) {
-        std::ifstream in(*cl.script);
-        if (!in) {
-            rt.console().print("cannot read script", cl.script->string());
+        FileRead script = readRegularFile(*cl.script, maxScriptBytes);
+        if (script.status != FileRead::Status::ok) {
+            rt.console().print("cannot read script", cl.script->string(), script.error);
             return 1;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        ParsedScript parsed = parseScript(text.str());
+        ParsedScript parsed = parseScript(script.text);
         if (!parsed.error.empty()) {
             rt.console().print("bad script", parsed.error);
             return 1;
@@ -78,12 +75,14 @@ int runWindow(Runtime& rt) {
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         rt.console().print("cannot open window", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
     rt.setRenderer(Renderer::createForWindow(window, rt.images(), rt.fonts()));
     rt.platform().setRealWindow(true);
     if (!rt.renderer()) {
         SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
     // Window points -> content units, through the renderer's pixel letterbox.
@@ -160,6 +159,7 @@ int runWindow(Runtime& rt) {
     }
     rt.setRenderer(nullptr);
     SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 0;
 }
 

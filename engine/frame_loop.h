@@ -9,8 +9,9 @@ namespace eng {
 
 class Runtime;
 
-// Runs `cl.frames` frames (or until an exit line); 0 on success, 1 when the script is bad or a
-// screenshot could not be written.
+// Runs `cl.frames` frames (or until an exit line); 0 on success, 1 when the script cannot be
+// read (missing, not a regular file, over maxScriptBytes) or is bad, or a screenshot could not
+// be written.
 int runHeadless(Runtime& runtime, const CommandLine& cl);
 // Runs until the window is closed. 0 on success, 1 when no window could be made.
 int runWindow(Runtime& runtime);

@@ -1,11 +1,24 @@
 #include "engine/input_script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
+#include "engine/command_line.h"
 #include "engine/runtime.h"
 
 namespace eng {
+
+namespace {
+
+// Reads one coordinate: a finite number within the script's range.
+bool readCoordinate(std::istream& in, double& v) {
+    return static_cast<bool>(in >> v) && std::isfinite(v) && std::fabs(v) <= maxScriptCoordinate;
+}
+
+bool readPoint(std::istream& in, double& x, double& y) { return readCoordinate(in, x) && readCoordinate(in, y); }
+
+}  // namespace
 
 ParsedScript parseScript(const std::string& text) {
     ParsedScript out;
@@ -24,10 +37,11 @@ ParsedScript parseScript(const std::string& text) {
             return out;
         };
         if (at != "at" || !(in >> e.at >> kind) || e.at < 0) return fail("expected 'at MS KIND ...'");
+        if (e.at > maxRunMs) return fail("time beyond any run");
         std::string word;
         if (kind == "touch") {
             e.kind = ScriptEvent::Kind::touch;
-            if (!(in >> word >> e.x1 >> e.y1)) return fail("touch needs a phase and X Y");
+            if (!(in >> word) || !readPoint(in, e.x1, e.y1)) return fail("touch needs a phase and X Y");
             if (word == "began") e.phase = TouchPhase::began;
             else if (word == "moved") e.phase = TouchPhase::moved;
             else if (word == "ended") e.phase = TouchPhase::ended;
@@ -35,10 +49,11 @@ ParsedScript parseScript(const std::string& text) {
             else return fail("unknown touch phase " + word);
         } else if (kind == "tap") {
             e.kind = ScriptEvent::Kind::tap;
-            if (!(in >> e.x1 >> e.y1)) return fail("tap needs X Y");
+            if (!readPoint(in, e.x1, e.y1)) return fail("tap needs X Y");
         } else if (kind == "drag") {
             e.kind = ScriptEvent::Kind::drag;
-            if (!(in >> e.x1 >> e.y1 >> e.x2 >> e.y2 >> e.duration) || e.duration < 0)
+            if (!readPoint(in, e.x1, e.y1) || !readPoint(in, e.x2, e.y2) || !(in >> e.duration) || e.duration < 0 ||
+                e.duration > maxRunMs)
                 return fail("drag needs X1 Y1 X2 Y2 DURATION");
         } else if (kind == "key") {
             e.kind = ScriptEvent::Kind::key;

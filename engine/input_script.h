@@ -8,8 +8,11 @@
 //   at MS alert INDEX                  (answers the open alert)
 //   at MS screenshot FILE
 // '#' starts a comment. Coordinates are content coordinates.
+// A line is refused when a time or duration lies beyond any run's reach (maxRunMs) or a
+// coordinate is not a finite number within +-maxScriptCoordinate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,6 +36,11 @@ struct ScriptEvent {
     SystemEventType system = SystemEventType::applicationSuspend;
     int index = 0;
 };
+
+// The largest script read; a longer one is refused whole.
+constexpr std::size_t maxScriptBytes = std::size_t{16} << 20;
+// Script coordinates lie within this distance of the content origin, far beyond any screen.
+constexpr double maxScriptCoordinate = 1e6;
 
 struct ParsedScript {
     std::vector<ScriptEvent> events;

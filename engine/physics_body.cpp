@@ -2,6 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/physics_world.h"
 
 namespace eng {
@@ -16,6 +19,10 @@ b2BodyType toBox2d(BodyType type) {
     }
     return b2_staticBody;
 }
+
+// Box2D works in float: a value that is not finite, or beyond float's range, would make the body
+// infinite or NaN for good.
+bool fitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 b2Vec2 meters(double x, double y) {
     return b2Vec2(static_cast<float>(x / pixelsPerMeter), static_cast<float>(y / pixelsPerMeter));
@@ -56,16 +63,19 @@ Vec2 Body::linearVelocity() const {
 }
 
 void Body::setLinearVelocity(double vx, double vy) {
+    if (!fitsFloat(vx / pixelsPerMeter) || !fitsFloat(vy / pixelsPerMeter)) return;
     body_->SetLinearVelocity(meters(vx, vy));
 }
 
 double Body::angularVelocity() const { return radToDeg(body_->GetAngularVelocity()); }
 
 void Body::setAngularVelocity(double degPerSec) {
+    if (!fitsFloat(degToRad(degPerSec))) return;
     body_->SetAngularVelocity(static_cast<float>(degToRad(degPerSec)));
 }
 
 void Body::applyForce(double fx, double fy, double atX, double atY) {
+    if (!fitsFloat(fx) || !fitsFloat(fy) || !fitsFloat(atX / pixelsPerMeter) || !fitsFloat(atY / pixelsPerMeter)) return;
     body_->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)), meters(atX, atY), true);
 }
 

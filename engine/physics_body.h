@@ -80,13 +80,14 @@ public:
     // An off body takes no part in the world (no contacts, no motion) and keeps its type and place.
     bool isEnabled() const;
     void setEnabled(bool on);
-    // Content units per second.
+    // Content units per second. A velocity that is not finite (or beyond float's range) is ignored.
     Vec2 linearVelocity() const;
     void setLinearVelocity(double vx, double vy);
-    // Degrees per second, clockwise on screen.
+    // Degrees per second, clockwise on screen; a value that is not finite is ignored.
     double angularVelocity() const;
     void setAngularVelocity(double degPerSec);
     // A force (N) at a point in the node's parent's coordinates; it acts during the next step only.
+    // A force or point that is not finite (or beyond float's range) is ignored.
     void applyForce(double fx, double fy, double atX, double atY);
     void setFixedRotation(bool on);
     void setBullet(bool on);

@@ -1,7 +1,6 @@
 #include "engine/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "engine/display_kinds.h"
 #include "engine/fonts.h"
 #include "engine/image_library.h"
+#include "engine/png_file.h"
 #include "engine/renderer_geometry.h"
 
 namespace eng {
@@ -149,12 +149,12 @@ public:
     }
 
     bool savePng(const std::filesystem::path& file) override {
-        if (target_) return IMG_SavePNG(target_.get(), file.string().c_str()) == 0;
+        if (target_) return writePng(file, target_.get());
         int w = outputWidth(), h = outputHeight();
         SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, pixelFormat));
         if (!shot) return false;
         if (SDL_RenderReadPixels(renderer_.get(), nullptr, pixelFormat, shot->pixels, shot->pitch) != 0) return false;
-        return IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
+        return writePng(file, shot.get());
     }
 
     int outputWidth() const override { return outputSize().first; }

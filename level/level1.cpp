@@ -3,6 +3,8 @@
 #include "level/level1.h"
 
 #include <charconv>
+#include <optional>
+#include <string_view>
 
 #include "classes/ParticleZindle.h"
 #include "engine/audio.h"
@@ -13,15 +15,18 @@ namespace level {
 
 namespace {
 
-// The best score as the file holds it: decimal digits only, nothing else. Anything else (empty,
-// signs, spaces, fractions, too large) counts as 0, so the result screen always has a number.
-int64_t parseBestScore(const std::string& text) {
-    if (text.empty()) return 0;
-    for (char c : text)
-        if (c < '0' || c > '9') return 0;
+// The best score as the file holds it: decimal digits, with any ASCII white space before and
+// after them (a hand-edited "700000\n" is still the score). Nothing for anything else: empty or
+// blank, a sign, a fraction, other characters, or more than a 64-bit count holds.
+std::optional<int64_t> parseBestScore(std::string_view text) {
+    const std::string_view space = " \t\n\r\f\v";
+    const std::size_t first = text.find_first_not_of(space);
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(space) - first + 1);
+    if (text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return 0;
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
@@ -96,7 +101,7 @@ void Level1::startLevel() {
     createSlingshot();
     buildLayout();
     createHud();
-    bestScore = parseBestScore(readDataFile(bestScoreStem + ".data"));
+    bestScore = parseBestScore(readDataFile(bestScoreStem + ".data")).value_or(0);
     // The particle engine's frame step runs after the level's own.
     stageTouchListener = rt.addStageTouchListener([this](const eng::TouchEvent& e) { return onStageTouch(e); });
     enterFrameListener = rt.addFrameListener([this] { onEnterFrame(); });
@@ -140,13 +145,19 @@ void Level1::clean() {
 }
 
 void Level1::writeDataFile(const std::string& name, const std::string& text) {
-    // Atomic; a file that cannot be written is left as it was, silently.
+    // Atomic; a file that cannot be written is left as it was (the first failed save of a run
+    // prints one console line).
     rt.documents().writeText(name, text);
 }
 
 std::string Level1::readDataFile(const std::string& name) {
-    if (std::optional<std::string> text = rt.documents().readText(name)) return *text;
-    rt.documents().writeText(name, "0");
+    // A file that cannot be read or holds no best score is kept aside and then counts as missing.
+    app::DataFile file = app.utils.readUsableFile(
+        name, [](const std::string& text) { return parseBestScore(text).has_value(); }, "no best score");
+    if (file.state == app::FileState::usable) return file.text;
+    // What is still in place (not a regular file, or not movable) is not overwritten.
+    if (file.state == app::FileState::missing || file.state == app::FileState::keptAside)
+        rt.documents().writeText(name, "0");
     return "0";
 }
 

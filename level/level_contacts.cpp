@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/math2.h"
 #include "classes/ParticleZindle.h"
 #include "engine/console.h"
 #include "engine/easing.h"
@@ -89,7 +90,7 @@ void Level1::onProjectileCollision(const eng::CollisionEvent& event) {
     projectileIsHit = true;
     const std::string otherName = event.other ? event.other->tag() : std::string();
     endShot(true, isPieceTag(otherName) ? "yes" : "no");
-    setScore(levelScore + firstContactPoints);
+    setScore(app::math2::addSaturated(levelScore, firstContactPoints));
 }
 
 void Level1::onMonsterPostCollision(Piece& monster, const eng::PostCollisionEvent& event) {
@@ -106,7 +107,7 @@ void Level1::onMonsterPostCollision(Piece& monster, const eng::PostCollisionEven
     --monstersLeft;
     showBonusLabel(image->x(), image->y());
     image->removeSelf();
-    setScore(levelScore + breakPoints(monsterPointsPerForce, event.force));
+    setScore(app::math2::addSaturated(levelScore, breakPoints(monsterPointsPerForce, event.force)));
 }
 
 void Level1::onBlockPostCollision(Piece& piece, const eng::PostCollisionEvent& event) {
@@ -128,7 +129,7 @@ void Level1::onBlockPostCollision(Piece& piece, const eng::PostCollisionEvent& e
         greenPoofTween = rt.tween(greenPoof, {.time = 50, .to = {.alpha = 1}, .onComplete = [this] { fadeGreenPoof(); }});
     }
     image->removeSelf();
-    setScore(levelScore + breakPoints(piecePointsPerForce, event.force));
+    setScore(app::math2::addSaturated(levelScore, breakPoints(piecePointsPerForce, event.force)));
 }
 
 void Level1::fadeGreenPoof() { rt.tween(greenPoof, {.time = 500, .to = {.alpha = 0}}); }

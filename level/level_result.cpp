@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "app/math2.h"
 #include "app/player_profile.h"
 #include "classes/ParticleZindle.h"
 #include "engine/alerts.h"
@@ -118,14 +119,14 @@ void Level1::showResult(const std::string& outcome) {
     // Banner, bonus and the profile.
     if (won) {
         resultBanner = rt.display().newImage("youwin.png", 970, 404, hudGroup);
-        setScore(levelScore + movesLeft * bonusPerMoveLeft);
+        setScore(app::math2::addSaturated(levelScore, movesLeft * bonusPerMoveLeft));
         if (app::LevelRecord* record = app.player.record(app.player.currentLevel)) {
             record->highScore = std::max(record->highScore, levelScore);
-            record->attempts += 1;
+            record->attempts = app::math2::addSaturated<int64_t>(record->attempts, 1);
         }
         app.utils.saveTable(app::profileToJson(app.player), "player");
         // After the save, so the stored profile holds the level just played.
-        if (levelScore >= app.game.targetScore) app.player.currentLevel += 1;
+        if (levelScore >= app.game.targetScore) app.player.currentLevel = app::math2::addSaturated(app.player.currentLevel, 1);
     } else {
         resultBanner = rt.display().newImage("youlose.png", 970, 404, hudGroup);
     }

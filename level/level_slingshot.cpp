@@ -2,6 +2,8 @@
 // drag between the two bands, the launch and the dotted trail.
 #include "level/level1.h"
 
+#include <cmath>
+
 #include "engine/easing.h"
 #include "engine/runtime.h"
 
@@ -213,8 +215,10 @@ bool Level1::onProjectileTouch(const eng::TouchEvent& event) {
             // The force comes from the release point, not from the projectile's place.
             if (body) {
                 body->setType(eng::BodyType::dynamicBody);
-                body->applyForce((launchPointX - event.x) * launchForceFactor,
-                                 (launchPointY - event.y) * launchForceFactor, projectile->x(), projectile->y());
+                const double fx = (launchPointX - event.x) * launchForceFactor;
+                const double fy = (launchPointY - event.y) * launchForceFactor;
+                // A release point that is no number launches nothing: the projectile just drops.
+                if (std::isfinite(fx) && std::isfinite(fy)) body->applyForce(fx, fy, projectile->x(), projectile->y());
                 body->setFixedRotation(true);
             }
             break;

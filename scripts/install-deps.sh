@@ -4,9 +4,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
+  libbox2d-dev nlohmann-json3-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
   libcairo2-dev libvorbis-dev libogg-dev
+  xvfb xdotool libx11-dev dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -158,6 +158,31 @@ TEST_F(DocumentsFolder, WriteReplacesTheWholeContentAndLeavesNoTemporary) {
     EXPECT_EQ(temporaries, 0);
 }
 
+TEST_F(DocumentsFolder, AWriteGoesThroughALinkAndNeverReplacesWhatIsNoRegularFile) {
+    Documents docs(dir / "data");
+    fs::create_directories(dir / "elsewhere");
+    std::ofstream(dir / "elsewhere" / "profile") << "old";
+    fs::create_symlink("../elsewhere/profile", dir / "data" / "player");
+    ASSERT_TRUE(docs.writeText("player", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "data" / "player")) << "the link stays a link";
+    EXPECT_EQ(fileBytes(dir / "elsewhere" / "profile"), "new");
+    EXPECT_EQ(docs.readText("player"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "elsewhere"), fs::directory_iterator()), 1);
+
+    // A FIFO, a link to a folder and a link that leads nowhere stay as they are.
+    ASSERT_EQ(::mkfifo((dir / "data" / "fifo").c_str(), 0644), 0);
+    fs::create_directory_symlink("../elsewhere", dir / "data" / "folder-link");
+    fs::create_symlink("../elsewhere/none", dir / "data" / "dangling");
+    for (const char* name : {"fifo", "folder-link", "dangling"}) {
+        EXPECT_FALSE(docs.writeText(name, "x")) << name;
+        EXPECT_EQ(docs.readText(name), std::nullopt) << name;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "data" / "fifo"));
+    EXPECT_TRUE(fs::is_symlink(dir / "data" / "folder-link"));
+    EXPECT_TRUE(fs::is_symlink(dir / "data" / "dangling"));
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / "none"));
+}
+
 TEST_F(DocumentsFolder, MissingOrFolderNamesReadAsNothing) {
     Documents docs(dir);
     fs::create_directory(dir / "sub");

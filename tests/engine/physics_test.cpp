@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,25 @@ const SceneCase sceneCases[] = {
          EXPECT_NEAR(b.angularVelocity(), 0, 1e-3);  // applied at the centre: no spin
          s.steps(1);                                  // the force acted for one step only
          EXPECT_NEAR(b.linearVelocity().x, vx, std::abs(vx) * 1e-4);
+     }},
+    {"forcesAndVelocitiesThatAreNoFloatAreIgnored",
+     [](Scene& s) {
+         s.world.setGravity(0, 0);
+         NodePtr box = s.box(300, 300, 60, 30, BodyType::dynamicBody);
+         Body& b = s.body(box);
+         b.setLinearVelocity(30, -60);
+         const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+         for (double bad : {inf, -inf, nan, 1e300}) {
+             b.applyForce(bad, 10, box->x(), box->y());
+             b.applyForce(10, 10, bad, box->y());
+             b.setLinearVelocity(bad, 0);
+             b.setAngularVelocity(bad);
+         }
+         s.steps(1);
+         EXPECT_NEAR(b.linearVelocity().x, 30, 1e-3);
+         EXPECT_NEAR(b.linearVelocity().y, -60, 1e-3);
+         EXPECT_EQ(b.angularVelocity(), 0);
+         EXPECT_NEAR(box->x(), 300.5, 1e-3);
      }},
     {"switchedOffBodyIsPassedThroughAndKeepsTypeAndPlace",
      [](Scene& s) {

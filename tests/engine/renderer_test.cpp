@@ -5,12 +5,17 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/shell_fixture.h"
 #include "engine/console.h"
@@ -250,6 +255,37 @@ TEST_F(RendererTest, MissingImageDrawsPlaceholderOfItsSize) {
         EXPECT_TRUE(near(at(325, 600), black)) << c.what << ": nothing beside the box";
     }
     EXPECT_TRUE(console.contains("no-such-file.png"));
+}
+
+// The start of a PNG that claims `width` x `height`, with nothing after the header.
+std::string pngHeader(uint32_t width, uint32_t height) {
+    auto be = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + be(width) + be(height) +
+           std::string("\x08\x06\0\0\0", 5) + "crc!";
+}
+
+TEST_F(RendererTest, ImagesThatAreNoRegularFileOrTooLargeAreMissing) {
+    ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "folder.png");
+    const std::pair<const char*, std::string> claims[] = {
+        {"huge.png", pngHeader(65535, 65535)},
+        {"heavy.png", pngHeader(4097, 4096)},
+        {"no-png.png", "GIF89a" + pngHeader(8, 8)},
+    };
+    for (const auto& [name, bytes] : claims) std::ofstream(dir / name, std::ios::binary) << bytes;
+    for (auto [name, width] : {std::pair{"edge.png", 8192}, std::pair{"wide.png", 8193}}) {
+        SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, width, 1, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_EQ(IMG_SavePNG(strip.get(), (dir / name).c_str()), 0);
+    }
+
+    for (const char* name : {"fifo.png", "folder.png", "huge.png", "wide.png", "heavy.png", "no-png.png"}) {
+        EXPECT_TRUE(images->info(name).missing) << name;
+        EXPECT_EQ(console.count(std::string("missing image\t") + name), 1u) << name;
+    }
+    EXPECT_EQ(images->info("edge.png").width, 8192) << "as wide as allowed";
 }
 
 TEST_F(RendererTest, DebugOutlinesDrawOverOrInsteadOfNodes) {

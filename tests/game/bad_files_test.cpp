@@ -1,16 +1,30 @@
-// Corrupt files the game reads ("player" and "level1.data") never crash it: the profile falls
-// back to the default (and is written again) and the best score counts as 0.
+// Damaged and odd files and folders the game meets ("player", "level1.data", the data folder)
+// never crash or hang it, and never lose what they held: a file that cannot be used is kept aside
+// as "NAME.damaged" before a fresh one is written, anything but a regular file is left in place,
+// and a folder that cannot be used is reported once while the game goes on.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/player_profile.h"
 #include "app/shell_fixture.h"
 #include "engine/documents.h"
+#include "game/program_fixture.h"
 #include "level/level1.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct BadFiles {
     std::string player;
@@ -31,6 +45,8 @@ void playOn(const BadFiles& files, bool expectDefaultProfile) {
         ASSERT_TRUE(saved);
         EXPECT_EQ(*eng::parseJson(*saved), app::profileToJson(app::Player{}));
     }
+    // Text that is no JSON is kept aside byte for byte; JSON of another shape is replaced.
+    EXPECT_EQ(d.readText("player.damaged"), eng::parseJson(files.player) ? std::nullopt : std::optional(files.player));
     g.app->player.currentLevel = 1;
     g.rt->scenes().gotoScene("level1");
     g.runFor(1700);
@@ -47,10 +63,11 @@ TEST(BadFiles, ATableOfCorruptFilesFallsBack) {
         {"\xff\xfe\x00\x01", "-5", 0},
         {"null", "1e5", 0},
         {"[4]", "99999999999999999999999", 0},
-        {"{\"version\":\"4\"}", " 42", 0},
-        {"{\"version\":3,\"currentLevel\":7}", "42\n", 0},
+        {"{\"version\":\"4\"}", " 42", 42},
+        {"{\"version\":3,\"currentLevel\":7}", "42\n", 42},
         {"{\"version\":4", "4.5", 0},
         {"{}", "0x10", 0},
+        {"{\"version\":4,\"levels\":[{\"attempts\":1e400}]}", "777", 777},
         {"{\"version\":4,\"levels\":{}}garbage", "777", 777},
     };
     for (const BadFiles& c : cases) {
@@ -73,5 +90,189 @@ TEST(BadFiles, RandomBytesInBothFilesNeverBreakTheStart) {
         playOn(f, !eng::parseJson(f.player));
     }
 }
+
+// ---- the program on damaged and odd data folders ----
+
+const std::string defaultProfile = *eng::encodeJson(app::profileToJson(app::Player{}));
+
+std::string progressProfile() {
+    app::Player p;
+    p.levels[2].highScore = 123456;
+    p.levels[2].attempts = 2;
+    return *eng::encodeJson(app::profileToJson(p));
+}
+
+std::string outdatedProfile() {
+    auto table = app::profileToJson(app::Player{});
+    table["version"] = 3;
+    return *eng::encodeJson(table);
+}
+
+// What a folder entry is: the text of a regular file, or "FIFO", "folder", "device",
+// "link to ..." (what the link leads to), "missing".
+std::string describe(const fs::path& p) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    switch (ec ? fs::file_type::not_found : st.type()) {
+        case fs::file_type::not_found: return "missing";
+        case fs::file_type::symlink: return "link to " + describe(fs::canonical(p, ec));
+        case fs::file_type::fifo: return "FIFO";
+        case fs::file_type::directory: return "folder";
+        case fs::file_type::character:
+        case fs::file_type::block: return "device";
+        default: return shell_test::readFile(p).value_or("<unreadable>");
+    }
+}
+
+void makeFifo(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }
+
+// A process id that ran and has ended.
+pid_t endedProcess() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+struct FolderCase {
+    const char* name;
+    // Lays out what the row needs in its own fresh folder and gives the --data-dir to run on.
+    std::function<fs::path(const fs::path& base)> before;
+    // Entries afterwards (relative to the --data-dir, "" for the folder itself) as describe() says.
+    std::vector<std::pair<std::string, std::string>> after;
+    // The one "NAME.damaged" afterwards, as describe() says; none: there is none.
+    std::optional<std::pair<std::string, std::string>> keptAside;
+    std::string line;                      // printed exactly once ("" for no such expectation)
+    int exitCode = 0;
+    bool asNonRoot = false;                // permissions do not stop root
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
+// Lays out a fresh data folder inside the row's folder with `lay`.
+auto inFolder(std::function<void(const fs::path&)> lay) {
+    return [lay](const fs::path& base) {
+        fs::create_directory(base / "data");
+        lay(base / "data");
+        return base / "data";
+    };
+}
+
+const std::size_t overLimit = eng::Documents::maxFileBytes + 1;
+
+const FolderCase folderCases[] = {
+    {"player_with_a_stray_byte", inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile() + "x"); }),
+     {{"player", defaultProfile}}, {{"player.damaged", progressProfile() + "x"}}, "kept aside\tplayer -> player.damaged\tnot valid JSON"},
+    {"player_truncated", inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile().substr(0, 40)); }),
+     {{"player", defaultProfile}}, {{"player.damaged", progressProfile().substr(0, 40)}}, "kept aside\tplayer -> player.damaged"},
+    {"player_number_the_parser_refuses",
+     inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", R"({"version":4,"soundVolume":1e400})"); }),
+     {{"player", defaultProfile}}, {{"player.damaged", R"({"version":4,"soundVolume":1e400})"}}, "kept aside\tplayer -> player.damaged"},
+    {"player_newest_damage_replaces_an_older_one",
+     inFolder([](const fs::path& d) {
+         shell_test::writeFile(d / "player.damaged", "older");
+         shell_test::writeFile(d / "player", "newer");
+     }),
+     {{"player", defaultProfile}}, {{"player.damaged", "newer"}}, "kept aside\tplayer -> player.damaged"},
+    {"player_over_the_size_limit",
+     inFolder([](const fs::path& d) {
+         shell_test::writeFile(d / "player", progressProfile() + std::string(overLimit - progressProfile().size(), ' '));
+     }),
+     {{"player", defaultProfile}},
+     {{"player.damaged", progressProfile() + std::string(overLimit - progressProfile().size(), ' ')}},
+     "kept aside\tplayer -> player.damaged\tlarger than 1048576 bytes"},
+    {"player_without_read_permission",
+     inFolder([](const fs::path& d) {
+         shell_test::writeFile(d / "player", progressProfile());
+         fs::permissions(d / "player", fs::perms::none);
+     }),
+     {{"player", defaultProfile}}, {{"player.damaged", "<unreadable>"}}, "kept aside\tplayer -> player.damaged\tPermission denied", 0, true},
+    {"player_is_a_fifo", inFolder([](const fs::path& d) { makeFifo(d / "player"); }), {{"player", "FIFO"}}, std::nullopt,
+     "not a regular file, left in place\tplayer"},
+    {"player_is_a_folder",
+     inFolder([](const fs::path& d) {
+         fs::create_directory(d / "player");
+         shell_test::writeFile(d / "player" / "inside", "kept");
+     }),
+     {{"player", "folder"}, {"player/inside", "kept"}}, std::nullopt, "not a regular file, left in place\tplayer"},
+    {"player_linked_elsewhere_is_saved_through_the_link",
+     [](const fs::path& d) {
+         fs::create_directory(d / "sync");
+         shell_test::writeFile(d / "sync" / "profile", outdatedProfile());
+         fs::create_directory(d / "data");
+         fs::create_symlink("../sync/profile", d / "data" / "player");
+         return d / "data";
+     },
+     {{"player", "link to " + defaultProfile}, {"../sync/profile", defaultProfile}}, std::nullopt, ""},
+    {"best_score_that_is_no_number", inFolder([](const fs::path& d) { shell_test::writeFile(d / "level1.data", "12x"); }),
+     {{"level1.data", "0"}}, {{"level1.data.damaged", "12x"}}, "kept aside\tlevel1.data -> level1.data.damaged\tno best score"},
+    {"best_score_over_the_size_limit",
+     inFolder([](const fs::path& d) { shell_test::writeFile(d / "level1.data", std::string(overLimit, '7')); }),
+     {{"level1.data", "0"}}, {{"level1.data.damaged", std::string(overLimit, '7')}}, "kept aside\tlevel1.data -> level1.data.damaged\tlarger than"},
+    {"best_score_with_white_space_is_read",
+     inFolder([](const fs::path& d) { shell_test::writeFile(d / "level1.data", " 700000\n"); }),
+     {{"level1.data", " 700000\n"}}, std::nullopt, ""},
+    {"best_score_is_a_fifo", inFolder([](const fs::path& d) { makeFifo(d / "level1.data"); }), {{"level1.data", "FIFO"}},
+     std::nullopt, "not a regular file, left in place\tlevel1.data"},
+    {"stale_temporaries_of_ended_writers_go",
+     inFolder([](const fs::path& d) {
+         const std::string ended = std::to_string(endedProcess()), running = std::to_string(::getpid());
+         shell_test::writeFile(d / ("player.tmp-" + ended + "-3"), "half");
+         shell_test::writeFile(d / ("level1.data.tmp-" + ended + "-0"), "12");
+         shell_test::writeFile(d / ("level1.data.tmp-" + running + "-0"), "being written");
+         shell_test::writeFile(d / "notes.tmp-12", "mine");
+         shell_test::writeFile(d / ("player.tmp-" + ended + "-x"), "mine too");
+     }),
+     {{"player", defaultProfile}, {"level1.data", "0"}, {"level1.data.tmp-" + std::to_string(::getpid()) + "-0", "being written"},
+      {"notes.tmp-12", "mine"}},
+     std::nullopt, ""},
+    {"data_folder_is_a_file",
+     [](const fs::path& d) {
+         shell_test::writeFile(d / "file", "x");
+         return d / "file";
+     },
+     {{"", "x"}}, std::nullopt, "cannot save in\t{dir}\tplayer: Not a directory"},
+    {"data_folder_is_dev_null", [](const fs::path&) { return fs::path("/dev/null"); }, {{"", "device"}}, std::nullopt,
+     "cannot save in\t/dev/null\tplayer: Not a directory"},
+    {"data_folder_is_read_only",
+     inFolder([](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }),
+     {{"player", "missing"}}, std::nullopt, "cannot save in\t{dir}\tplayer: Permission denied", 0, true},
+};
+
+class DataFolder : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(DataFolder, KeepsWhatItCannotUseAndGoesOn) {
+    const FolderCase& c = GetParam();
+    if (c.asNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root is not stopped by permissions";
+    const fs::path base = shell_test::freshDir();
+    const fs::path dataDir = c.before(base);
+    shell_test::writeFile(base / "script", "at 3000 tap 512 410\nat 3800 tap 62 174\n");  // into level 1
+    const program_test::GameRun run =
+        program_test::runGame("--headless --frames 450 --data-dir " + program_test::quoted(dataDir.string()) +
+                              " --script " + program_test::quoted((base / "script").string()));
+    std::error_code ec;
+    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::add, ec);
+
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    EXPECT_NE(run.out.find("going to level \t1"), std::string::npos) << "the game went on:\n" << run.out;
+    for (const auto& [name, what] : c.after) EXPECT_EQ(describe(name.empty() ? dataDir : dataDir / name), what) << name;
+    for (const char* file : {"player", "level1.data"}) {
+        const std::string aside = eng::Documents::asideName(file);
+        const bool expected = c.keptAside && c.keptAside->first == aside;
+        EXPECT_EQ(describe(dataDir / aside), expected ? c.keptAside->second : "missing") << aside;
+    }
+    if (!c.line.empty()) {
+        std::string line = c.line;
+        if (auto at = line.find("{dir}"); at != std::string::npos) line.replace(at, 5, dataDir.string());
+        const std::size_t first = run.out.find(line);
+        EXPECT_NE(first, std::string::npos) << "no line \"" << line << "\" in:\n" << run.out;
+        const std::string head = line.substr(0, line.find('\t'));
+        EXPECT_EQ(run.out.find(head, first + 1), std::string::npos) << "printed twice:\n" << run.out;
+    }
+    fs::remove_all(base, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DataFolder, testing::ValuesIn(folderCases),
+                         [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,37 +1,26 @@
 // The game program run headless, as CI and a player with a script would run it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 
+#include "engine/input_script.h"
+
 #include "app/shell_fixture.h"
+#include "game/program_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-GameRun runGame(const std::string& args) {
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + BVT_GAME_BINARY + " " + args + " 2>&1";
-    GameRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using program_test::GameRun;
+using program_test::runGame;
 
 TEST(HeadlessRunner, PlaysAScriptTheSameWayTwiceAndWritesScreenshots) {
     fs::path dir = shell_test::freshDir();
@@ -59,19 +48,114 @@ TEST(HeadlessRunner, PlaysAScriptTheSameWayTwiceAndWritesScreenshots) {
     fs::remove_all(dir);
 }
 
-TEST(HeadlessRunner, RefusesABadScriptOrCommandLine) {
-    fs::path dir = shell_test::freshDir();
-    std::ofstream(dir / "bad.txt") << "at 10 jump 1 2\n";
-    GameRun badScript = runGame("--headless --frames 10 --data-dir " + dir.string() + " --script " + (dir / "bad.txt").string());
-    EXPECT_EQ(badScript.exitCode, 1);
-    EXPECT_NE(badScript.out.find("line 1"), std::string::npos);
-    GameRun badLine = runGame("--headless --frames lots");
-    EXPECT_EQ(badLine.exitCode, 2);
-    EXPECT_NE(badLine.out.find("usage"), std::string::npos);
-    std::ofstream(dir / "exit.txt") << "at 100 system exit\n";
-    GameRun exitLine = runGame("--headless --frames 100000 --data-dir " + dir.string() + " --script " + (dir / "exit.txt").string());
-    EXPECT_EQ(exitLine.exitCode, 0);
+// ---- bad scripts, bad command lines and screenshots that cannot be written ----
+
+struct RunCase {
+    const char* name;
+    // The command line for a run in the fresh folder `dir` (which holds "data/"), after laying out
+    // what it needs.
+    std::function<std::string(const fs::path& dir)> args;
+    int exitCode;
+    std::string out;  // part of what the run prints
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+// Images and temporaries anywhere under `dir`, one name a line: what a failed screenshot must
+// not leave.
+std::string leftovers(const fs::path& dir) {
+    std::string found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find(".tmp-") != std::string::npos || it->path().extension() == ".png") found += name + "\n";
+    }
+    return found;
+}
+
+// A headless run of 100 frames on `dir`/data with `script` as its script.
+std::string withScript(const fs::path& dir, const std::string& script) {
+    shell_test::writeFile(dir / "script", script);
+    return "--headless --frames 100 --data-dir " + (dir / "data").string() + " --script " + (dir / "script").string();
+}
+
+std::string withScriptFile(const fs::path& dir, const fs::path& script) {
+    return "--headless --frames 100 --data-dir " + (dir / "data").string() + " --script " + script.string();
+}
+
+std::string withScreenshot(const fs::path& dir, const std::string& file) {
+    return "--headless --frames 30 --data-dir " + (dir / "data").string() + " --screenshot 100:" + file;
+}
+
+const RunCase runCases[] = {
+    {"script_line_of_no_known_kind", [](const fs::path& d) { return withScript(d, "at 10 jump 1 2\n"); }, 1,
+     "bad script\tline 1"},
+    {"script_drag_that_overflows_its_end",
+     [](const fs::path& d) { return withScript(d, "at 10 tap 5 5\nat 10 drag 210 518 150 500 9223372036854775807\n"); }, 1,
+     "bad script\tline 2"},
+    {"script_release_far_beyond_any_screen",
+     [](const fs::path& d) { return withScript(d, "at 10 drag 210 518 1e37 -1e37 300\n"); }, 1, "bad script\tline 1"},
+    {"script_exit_line_ends_the_run_well",
+     [](const fs::path& d) { return withScript(d, "at 100 system exit\n") + " --frames 100000"; }, 0, ""},
+    {"script_that_is_missing", [](const fs::path& d) { return withScriptFile(d, d / "none"); }, 1,
+     "cannot read script"},
+    {"script_that_never_ends", [](const fs::path& d) { return withScriptFile(d, "/dev/zero"); }, 1,
+     "cannot read script\t/dev/zero\tnot a regular file"},
+    {"script_that_is_a_folder", [](const fs::path& d) { return withScriptFile(d, d); }, 1,
+     "\tnot a regular file"},
+    {"script_that_is_a_fifo",
+     [](const fs::path& d) {
+         ::mkfifo((d / "fifo").c_str(), 0644);
+         return withScriptFile(d, d / "fifo");
+     },
+     1, "\tnot a regular file"},
+    {"script_over_16_MiB",
+     [](const fs::path& d) { return withScript(d, std::string(eng::maxScriptBytes + 1, '#')); }, 1,
+     "\tlarger than 16777216 bytes"},
+    {"frames_that_are_no_number", [](const fs::path&) { return std::string("--headless --frames lots"); }, 2, "usage"},
+    {"frames_beyond_any_run",
+     [](const fs::path&) { return std::string("--headless --frames 9223372036854775807"); }, 2, "bad --frames"},
+    {"screenshot_time_before_the_start",
+     [](const fs::path& d) { return "--headless --frames 30 --data-dir " + (d / "data").string() + " --screenshot -5:x.png"; },
+     2, "bad --screenshot"},
+    {"data_dir_with_an_empty_name", [](const fs::path&) { return std::string("--headless --frames 1 --data-dir ''"); }, 2,
+     "bad --data-dir"},
+    {"screenshot_onto_a_full_device", [](const fs::path& d) { return withScreenshot(d, "/dev/full"); }, 1,
+     "cannot write screenshot\t/dev/full"},
+    {"screenshot_into_a_folder_that_cannot_be_written",
+     [](const fs::path& d) { return withScreenshot(d, "/proc/bvt-shot.png"); }, 1,
+     "cannot write screenshot\t/proc/bvt-shot.png"},
+    {"screenshot_into_a_folder_that_is_a_file",
+     [](const fs::path& d) {
+         shell_test::writeFile(d / "file", "x");
+         return withScreenshot(d, (d / "file" / "shot.png").string());
+     },
+     1, "cannot write screenshot"},
+    {"screenshot_into_a_device_that_takes_it", [](const fs::path& d) { return withScreenshot(d, "/dev/null"); }, 0, ""},
+};
+
+class BadRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(BadRun, IsRefusedWithItsMessageAndExitCode) {
+    const RunCase& c = GetParam();
+    const fs::path dir = shell_test::freshDir();
+    const GameRun run = runGame(c.args(dir));
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << "no \"" << c.out << "\" in:\n" << run.out;
+    EXPECT_EQ(leftovers(dir), "") << "a partial file was left";
     fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadRun, testing::ValuesIn(runCases),
+                         [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST(HeadlessRunner, WithoutAnyHomeFolderAsksForADataFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as a user without a password entry";
+    ASSERT_EQ(::getpwuid(54321), nullptr) << "user 54321 must have no password entry";
+    const GameRun run = runGame("--headless --frames 1",
+                                "setpriv --reuid=54321 --regid=54321 --clear-groups env -u HOME -u XDG_DATA_HOME");
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_NE(run.out.find("--data-dir DIR"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -97,6 +97,14 @@ TEST_P(BlowTest, DestroysOnlyAboveTheThresholdAndScoresTheRoundedUpProduct) {
 INSTANTIATE_TEST_SUITE_P(Thresholds, BlowTest, ::testing::ValuesIn(blowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContactsTest, PointsStopAtTheLargestScore) {
+    l().levelScore = std::numeric_limits<int64_t>::max() - 10;
+    level::Piece& monster = *monstersOf(l()).front();
+    l().onMonsterPostCollision(monster, blow(1e300, monster.image));
+    EXPECT_TRUE(monster.isHit);
+    EXPECT_EQ(l().levelScore, std::numeric_limits<int64_t>::max());
+}
+
 TEST_F(ContactsTest, TwoBlowsInOneStepDestroyAPieceOnce) {
     level::Piece& monster = *monstersOf(l()).front();
     const int monstersBefore = l().monstersLeft;

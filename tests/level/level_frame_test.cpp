@@ -2,6 +2,7 @@
 // levels without a style, and what leaving a level leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,18 +55,21 @@ TEST_F(FrameTest, EnteringALevelCopiesItsEntryAndStartsOnTheStructureSide) {
 
 // ---- the best-score file ----
 
+// Digits with white space around them are a best score; any other text is no best score: the
+// file is kept aside (nothing is lost) and a fresh one holding "0" takes its place.
 struct BestScoreCase {
     const char* name;
     std::optional<std::string> fileText;  // empty: no file
     int64_t bestScore;
     std::string fileAfter;
+    std::optional<std::string> keptAside;  // what "level1.data.damaged" holds afterwards
 };
 
 void PrintTo(const BestScoreCase& c, std::ostream* os) { *os << c.name; }
 
 class BestScoreFile : public FrameTest, public testing::WithParamInterface<BestScoreCase> {};
 
-TEST_P(BestScoreFile, IsReadStrictlyAsAWholeNumber) {
+TEST_P(BestScoreFile, IsReadAsAWholeNumberOrKeptAside) {
     const BestScoreCase& c = GetParam();
     if (c.fileText) {
         ASSERT_TRUE(rt.documents().writeText("level1.data", *c.fileText));
@@ -73,16 +77,29 @@ TEST_P(BestScoreFile, IsReadStrictlyAsAWholeNumber) {
     enterLevel(2);
     EXPECT_EQ(lvl().bestScore, c.bestScore);
     EXPECT_EQ(bestScoreFile(), c.fileAfter);
+    EXPECT_EQ(rt.documents().readText("level1.data.damaged"), c.keptAside);
+    EXPECT_EQ(rt.console().contains("kept aside\tlevel1.data -> level1.data.damaged"), c.keptAside.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, BestScoreFile,
-    testing::Values(BestScoreCase{"Missing", std::nullopt, 0, "0"}, BestScoreCase{"Digits", "900", 900, "900"},
-                    BestScoreCase{"LeadingZeros", "0042", 42, "0042"}, BestScoreCase{"Empty", "", 0, ""},
-                    BestScoreCase{"Letters", "abc", 0, "abc"}, BestScoreCase{"Negative", "-5", 0, "-5"},
-                    BestScoreCase{"TrailingGarbage", "12x", 0, "12x"},
-                    BestScoreCase{"LineEnd", "12\n", 0, "12\n"}, BestScoreCase{"Fraction", "1.5", 0, "1.5"},
-                    BestScoreCase{"TooLarge", "99999999999999999999", 0, "99999999999999999999"}),
+    testing::Values(BestScoreCase{"Missing", std::nullopt, 0, "0", std::nullopt},
+                    BestScoreCase{"Digits", "900", 900, "900", std::nullopt},
+                    BestScoreCase{"Zero", "0", 0, "0", std::nullopt},
+                    BestScoreCase{"LeadingZeros", "0042", 42, "0042", std::nullopt},
+                    BestScoreCase{"LineEnd", "700000\n", 700000, "700000\n", std::nullopt},
+                    BestScoreCase{"SpacesAround", " \t700000 \r\n", 700000, " \t700000 \r\n", std::nullopt},
+                    BestScoreCase{"Largest", "9223372036854775807", INT64_MAX, "9223372036854775807", std::nullopt},
+                    BestScoreCase{"Empty", "", 0, "0", ""},
+                    BestScoreCase{"Blank", " \n", 0, "0", " \n"},
+                    BestScoreCase{"Letters", "abc", 0, "0", "abc"},
+                    BestScoreCase{"Negative", "-5", 0, "0", "-5"},
+                    BestScoreCase{"Plus", "+5", 0, "0", "+5"},
+                    BestScoreCase{"TrailingGarbage", "12x", 0, "0", "12x"},
+                    BestScoreCase{"SpaceInside", "12 34", 0, "0", "12 34"},
+                    BestScoreCase{"Nul", std::string("12\0", 3), 0, "0", std::string("12\0", 3)},
+                    BestScoreCase{"Fraction", "1.5", 0, "0", "1.5"},
+                    BestScoreCase{"TooLarge", "9223372036854775808", 0, "0", "9223372036854775808"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameTest, EveryLevelSharesOneBestScoreFileWrittenWhole) {

@@ -1,5 +1,6 @@
 // The result screen: stars and fanfares by the final score, the profile on a win, the best-score
 // file, the rate prompt, the layout and the buttons.
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -7,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/player_profile.h"
 #include "classes/ParticleZindle.h"
 #include "engine/alerts.h"
 #include "engine/documents.h"
@@ -149,6 +151,23 @@ TEST_F(ResultTest, WinRecordsAndSavesThenMovesOnAtTheTargetScore) {
     app->player.record(plainLevel)->highScore = 0;
     open("yes", 123456);
     EXPECT_EQ(app->player.record(plainLevel)->highScore, 123456);
+}
+
+TEST_F(ResultTest, CountsAndScoresStopAtTheirLargestValue) {
+    constexpr int64_t largest = INT64_MAX;
+    app->player.record(plainLevel)->attempts = largest;
+    open("yes", largest - 1, 2);  // the bonus of 40000 would overflow the score
+    EXPECT_EQ(l().levelScore, largest);
+    const app::LevelRecord& record = *app->player.record(plainLevel);
+    EXPECT_EQ(record.attempts, largest);
+    EXPECT_EQ(record.highScore, largest);
+    const auto saved = app->utils.loadTable("player");
+    ASSERT_TRUE(saved);
+    const auto profile = app::profileFromJson(*saved);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->record(plainLevel)->attempts, largest);
+    EXPECT_EQ(profile->record(plainLevel)->highScore, largest);
+    EXPECT_EQ(bestScoreFile(), "9223372036854775807");
 }
 
 TEST_F(ResultTest, LossLeavesTheProfileAlone) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -229,6 +230,22 @@ TEST_P(ProjectileBody, IsTheStylesBulletCircle) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, ProjectileBody,
                          testing::Values(ProjectileCase{1, 35, 0.3}, ProjectileCase{6, 25, 0.8}));
+
+TEST_F(SlingshotTest, AReleasePointThatIsNoUsableNumberPushesNothingAndTheShotStillEnds) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    for (eng::Vec2 release : {eng::Vec2{1e37, -1e37}, eng::Vec2{nan, 500}, eng::Vec2{-inf, 500}}) {
+        SCOPED_TRACE(std::to_string(release.x) + ", " + std::to_string(release.y));
+        enterLevelArmed(2);
+        touch(TouchPhase::began, restX, restY);
+        rt.audio().clearRecord();
+        touch(TouchPhase::ended, release.x, release.y);
+        runMs(3000);
+        EXPECT_TRUE(std::isfinite(lvl().projectile->x()) && std::isfinite(lvl().projectile->y()));
+        EXPECT_GE(playsOf("impact.ogg"), 1u) << "it dropped onto the ground";
+        EXPECT_FALSE(lvl().shotArmed);
+        leaveScene();
+    }
+}
 
 TEST_F(SlingshotTest, LaunchSoundsUseTheStylesChannel) {
     enterLevelArmed(10);

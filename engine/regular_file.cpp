@@ -1,0 +1,66 @@
+#include "engine/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <system_error>
+
+namespace eng {
+
+namespace {
+
+std::string errorText(int error) { return std::generic_category().message(error); }
+
+}  // namespace
+
+FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    FileRead result;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        result.status = error == ENOENT || error == ENOTDIR ? FileRead::Status::missing : FileRead::Status::unreadable;
+        result.error = errorText(error);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result.status = FileRead::Status::unreadable;
+        result.error = errorText(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        result.status = FileRead::Status::notRegular;
+        result.error = "not a regular file";
+    } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        result.status = FileRead::Status::unreadable;
+        result.error = "larger than " + std::to_string(maxBytes) + " bytes";
+    } else {
+        result.status = FileRead::Status::ok;
+        result.text.reserve(static_cast<std::size_t>(st.st_size));
+        char buf[65536];
+        // One byte past the limit tells a file that grew since the check.
+        while (result.text.size() <= maxBytes) {
+            const std::size_t want = std::min(sizeof buf, maxBytes + 1 - result.text.size());
+            const ssize_t n = ::read(fd, buf, want);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                result.status = FileRead::Status::unreadable;
+                result.error = errorText(errno);
+                break;
+            }
+            result.text.append(buf, static_cast<std::size_t>(n));
+        }
+        if (result.status == FileRead::Status::ok && result.text.size() > maxBytes) {
+            result.status = FileRead::Status::unreadable;
+            result.error = "larger than " + std::to_string(maxBytes) + " bytes";
+        }
+        if (result.status != FileRead::Status::ok) result.text.clear();
+    }
+    ::close(fd);
+    return result;
+}
+
+}  // namespace eng
