@@ -16,7 +16,9 @@ bool Utils::saveTable(const nlohmann::json& table, const std::string& fileName) 
 }
 
 std::optional<nlohmann::json> Utils::loadTable(const std::string& fileName) const {
-    return readTable(fileName).table;
+    const std::optional<std::string> text = runtime_.documents().readText(fileName);
+    if (!text) return std::nullopt;
+    return eng::parseJson(*text);
 }
 
 LoadedTable Utils::readTable(const std::string& fileName) const {

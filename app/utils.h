@@ -40,10 +40,11 @@ public:
     // false (leaving the old file as it was) when encoding, writing or replacing fails.
     bool saveTable(const nlohmann::json& table, const std::string& fileName) const;
     // The decoded JSON of the documents file `fileName`, or nothing when the file cannot be
-    // read or is not valid JSON (see readTable for what happens to such a file).
+    // read or is not valid JSON; the file is only read, whatever it holds.
     std::optional<nlohmann::json> loadTable(const std::string& fileName) const;
-    // loadTable, telling what was found: a file that cannot be read, is too large or is not JSON
-    // is kept aside.
+    // loadTable for a file the caller replaces when it is unusable (the profile at start-up),
+    // telling what was found: a file that cannot be read, is too large or is not JSON is kept
+    // aside (see readUsableFile).
     LoadedTable readTable(const std::string& fileName) const;
     // Reads the documents file `fileName`. A file that exists but cannot be read, is larger than
     // the documents' limit, or whose text `usable` refuses (`refusal` says why, for the console),

@@ -17,6 +17,8 @@ TEST(Utils, SavesAndLoadsATableAndLoadsNothingForABadFile) {
     EXPECT_EQ(g.app->utils.loadTable("nothing-here"), std::nullopt);
     shell_test::writeFile(g.docs / "bad", "{\"a\":");
     EXPECT_EQ(g.app->utils.loadTable("bad"), std::nullopt);
+    EXPECT_EQ(shell_test::readFile(g.docs / "bad"), "{\"a\":") << "a plain read leaves the file where it is";
+    EXPECT_FALSE(std::filesystem::exists(g.docs / "bad.damaged"));
     EXPECT_FALSE(g.app->utils.saveTable(table, "../outside"));
 }
 
