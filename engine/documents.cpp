@@ -194,6 +194,9 @@ int Documents::removeStaleTemporaries() {
 }
 
 std::optional<nlohmann::json> parseJson(std::string_view text) {
+    // JSON text never holds a raw NUL (not even inside a string), and the parser would stop at one
+    // and take what came before it for the whole text.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     try {
         auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
                                            /*ignore_comments=*/false);

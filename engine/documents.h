@@ -74,7 +74,8 @@ private:
     uint64_t tempCounter_ = 0;  // makes temporary names unique within this process
 };
 
-// Parses `text` as one strict JSON value: no comments, nothing but white space after it.
+// Parses `text` as one strict JSON value: no comments, nothing but white space after it, and no
+// NUL byte anywhere.
 // Nothing when it does not parse; never throws.
 std::optional<nlohmann::json> parseJson(std::string_view text);
 // Compact JSON text of `value`; invalid UTF-8 in strings is replaced by U+FFFD rather than failing.

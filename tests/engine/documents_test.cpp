@@ -233,6 +233,9 @@ TEST(Json, ParsesStrictlyAndNothingOnFailure) {
         {"comment", "{} // note", std::nullopt},
         {"empty", "", std::nullopt},
         {"invalid UTF-8", "\"\xff\"", std::nullopt},
+        {"NUL after the value", std::string("{}\0x", 4), std::nullopt},
+        {"NUL at the end", std::string("[1]\0", 4), std::nullopt},
+        {"NUL inside a string", std::string("\"a\0b\"", 5), std::nullopt},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.what);

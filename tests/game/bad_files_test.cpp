@@ -163,6 +163,9 @@ const std::size_t overLimit = eng::Documents::maxFileBytes + 1;
 const FolderCase folderCases[] = {
     {"player_with_a_stray_byte", inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile() + "x"); }),
      {{"player", defaultProfile}}, {{"player.damaged", progressProfile() + "x"}}, "kept aside\tplayer -> player.damaged\tnot valid JSON"},
+    {"player_with_a_trailing_NUL",
+     inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile() + '\0'); }),
+     {{"player", defaultProfile}}, {{"player.damaged", progressProfile() + '\0'}}, "kept aside\tplayer -> player.damaged\tnot valid JSON"},
     {"player_truncated", inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile().substr(0, 40)); }),
      {{"player", defaultProfile}}, {{"player.damaged", progressProfile().substr(0, 40)}}, "kept aside\tplayer -> player.damaged"},
     {"player_number_the_parser_refuses",
