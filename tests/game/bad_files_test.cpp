@@ -144,7 +144,9 @@ struct FolderCase {
     std::optional<std::pair<std::string, std::string>> keptAside;
     std::string line;                      // printed exactly once ("" for no such expectation)
     int exitCode = 0;
-    bool asNonRoot = false;                // permissions do not stop root
+    // Permissions must stop the game as they stop a player: as root, the run is made as
+    // program_test::unprivilegedUser (root is stopped by none).
+    bool unprivileged = false;
 };
 
 void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
@@ -189,7 +191,7 @@ const FolderCase folderCases[] = {
          shell_test::writeFile(d / "player", progressProfile());
          fs::permissions(d / "player", fs::perms::none);
      }),
-     {{"player", defaultProfile}}, {{"player.damaged", "<unreadable>"}}, "kept aside\tplayer -> player.damaged\tPermission denied", 0, true},
+     {{"player", defaultProfile}}, {{"player.damaged", progressProfile()}}, "kept aside\tplayer -> player.damaged\tPermission denied", 0, true},
     {"player_is_a_fifo", inFolder([](const fs::path& d) { makeFifo(d / "player"); }), {{"player", "FIFO"}}, std::nullopt,
      "not a regular file, left in place\tplayer"},
     {"player_is_a_folder",
@@ -246,15 +248,21 @@ class DataFolder : public testing::TestWithParam<FolderCase> {};
 
 TEST_P(DataFolder, KeepsWhatItCannotUseAndGoesOn) {
     const FolderCase& c = GetParam();
-    if (c.asNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root is not stopped by permissions";
     const fs::path base = shell_test::freshDir();
     const fs::path dataDir = c.before(base);
     shell_test::writeFile(base / "script", "at 3000 tap 512 410\nat 3800 tap 62 174\n");  // into level 1
+    const std::string args = "--headless --frames 450 --data-dir " + program_test::quoted(dataDir.string()) +
+                             " --script " + program_test::quoted((base / "script").string());
+    const bool asOtherUser = c.unprivileged && ::geteuid() == 0;
+    if (asOtherUser) program_test::giveTo(program_test::unprivilegedUser, base);
     const program_test::GameRun run =
-        program_test::runGame("--headless --frames 450 --data-dir " + program_test::quoted(dataDir.string()) +
-                              " --script " + program_test::quoted((base / "script").string()));
+        asOtherUser ? program_test::runGameAs(program_test::unprivilegedUser, args) : program_test::runGame(args);
     std::error_code ec;
     fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::add, ec);
+    // What the row took away from the files is given back, so that their content can be read.
+    if (c.unprivileged)
+        for (const fs::directory_entry& entry : fs::directory_iterator(dataDir, ec))
+            fs::permissions(entry.path(), fs::perms::owner_read, fs::perm_options::add, ec);
 
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
     EXPECT_NE(run.out.find("going to level \t1"), std::string::npos) << "the game went on:\n" << run.out;
