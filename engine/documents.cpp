@@ -136,14 +136,20 @@ bool Documents::replace(std::string_view name, std::string_view text, std::strin
     const std::optional<fs::path> destination = writeDestination(*target, error);
     if (!destination) return false;
     const fs::path folder = destination->parent_path();
+    // The new file keeps the permissions of the one it replaces (a private profile stays private);
+    // a new file is readable by all, as far as the umask lets it.
+    struct stat old {};
+    const bool replacing = ::stat(destination->c_str(), &old) == 0;
+    const mode_t mode = replacing ? old.st_mode & 0777 : 0644;
 
-    // A fresh temporary beside the destination, so the rename never crosses file systems.
+    // A fresh temporary beside the destination, so the rename never crosses file systems. It is
+    // created with no more rights than the file will have.
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = folder / (destination->filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                          std::to_string(tempCounter_++));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
@@ -151,7 +157,8 @@ bool Documents::replace(std::string_view name, std::string_view text, std::strin
         return false;
     }
 
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    // The umask applied at the open; the old file's mode is taken exactly.
+    bool ok = (!replacing || ::fchmod(fd, mode) == 0) && writeAll(fd, text) && ::fsync(fd) == 0;
     if (!ok) error = errorText(errno);
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -47,7 +47,8 @@ public:
     // The whole content of `name`, byte for byte; nothing when read() does not give ok.
     std::optional<std::string> readText(std::string_view name) const;
     // Replaces `name` with exactly `text`: writes a temporary beside the file, flushes it to disk,
-    // renames it over the old file and syncs the folder. A symbolic link is written through: the
+    // renames it over the old file and syncs the folder. The new file has the permissions of the
+    // one it replaces; a new one is made 0644 less the umask. A symbolic link is written through: the
     // temporary goes beside the regular file it leads to and is renamed there, so the link stays.
     // False when the name is not plain, when the name (or a link's end) is anything but a regular
     // file or missing, or when any step up to the rename fails; then the temporary is gone and

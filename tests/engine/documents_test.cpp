@@ -158,6 +158,35 @@ TEST_F(DocumentsFolder, WriteReplacesTheWholeContentAndLeavesNoTemporary) {
     EXPECT_EQ(temporaries, 0);
 }
 
+TEST_F(DocumentsFolder, AWriteKeepsThePermissionsOfTheFileItReplaces) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct ModeCase {
+        std::optional<mode_t> before;  // none: there is no file yet
+        mode_t after;
+    };
+    const ModeCase cases[] = {
+        {0600, 0600},                    // a private profile stays private
+        {0640, 0640},
+        {0666, 0666},                    // taken exactly, whatever the umask
+        {std::nullopt, 0644 & ~mask},    // a new file
+    };
+    Documents docs(dir);
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.before ? std::to_string(*c.before) : std::string("new"));
+        fs::remove(dir / "player");
+        if (c.before) {
+            ASSERT_TRUE(docs.writeText("player", "old"));
+            ASSERT_EQ(::chmod((dir / "player").c_str(), *c.before), 0);
+        }
+        ASSERT_TRUE(docs.writeText("player", "new"));
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "player").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.after);
+        EXPECT_EQ(fileBytes(dir / "player"), "new");
+    }
+}
+
 TEST_F(DocumentsFolder, AWriteGoesThroughALinkAndNeverReplacesWhatIsNoRegularFile) {
     Documents docs(dir / "data");
     fs::create_directories(dir / "elsewhere");
