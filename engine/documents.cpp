@@ -84,8 +84,15 @@ bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 }  // namespace
 
 Documents::Documents(fs::path dir, Console* console) : dir_(std::move(dir)), console_(console) {
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
+    // Each missing folder of the path is made private (0700): it holds the player's saved game.
+    // Folders that exist are left as they are; the first one that cannot be made ends the walk.
+    fs::path folder;
+    for (const fs::path& part : dir_) {
+        folder /= part;
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) == 0) continue;
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
 }
 
 bool Documents::isPlainName(std::string_view name) {

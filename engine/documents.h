@@ -26,8 +26,9 @@ public:
     // The largest file read: anything larger counts as unreadable.
     static constexpr std::size_t maxFileBytes = std::size_t{1} << 20;
 
-    // Uses `dir` as the documents directory, creating it (and its parents) when missing; a folder
-    // that cannot be created is no error here: later reads give nothing and writes give false.
+    // Uses `dir` as the documents directory, creating it (and its parents) when missing, each new
+    // folder with mode 0700; a folder that cannot be created is no error here: later reads give
+    // nothing and writes give false.
     // With a console, the first failed write of the run prints one line naming the folder and
     // the error; the console must outlive this object.
     explicit Documents(std::filesystem::path dir, Console* console = nullptr);

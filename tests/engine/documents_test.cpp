@@ -143,8 +143,13 @@ TEST_F(DocumentsFolder, FolderThatIsAFileGivesNothingAndLeavesTheFile) {
 
 TEST_F(DocumentsFolder, WriteReplacesTheWholeContentAndLeavesNoTemporary) {
     const std::string texts[] = {oldProfile, "0", "", std::string(1 << 20, 'z'), "12345"};
-    Documents docs(dir / "nested" / "documents");  // created with its parents
+    fs::create_directory(dir);
+    fs::permissions(dir, fs::perms(0751));
+    Documents docs(dir / "nested" / "documents");  // created with its parents, private
     ASSERT_TRUE(fs::is_directory(dir / "nested" / "documents"));
+    EXPECT_EQ(fs::status(dir / "nested").permissions(), fs::perms(0700));
+    EXPECT_EQ(fs::status(dir / "nested" / "documents").permissions(), fs::perms(0700));
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms(0751)) << "a folder that was there is left as it was";
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.size());
         ASSERT_TRUE(docs.writeText("level1.data", text));
