@@ -38,9 +38,23 @@ void syncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+// Whether a save may go through the symbolic link `link` (whose own status is `st`): only when
+// nobody but the running user can have put it there. That is, the link itself belongs to this
+// user, and its folder is writable by its owner alone, or is writable by others but sticky and
+// owned by this user (then nobody else can remove, rename or add a link over this user's).
+// Anyone else who could make a link there could otherwise choose which file a save overwrites.
+bool mayFollow(const fs::path& link, const struct stat& st) {
+    if (st.st_uid != ::geteuid()) return false;
+    struct stat folder {};
+    if (::stat(link.parent_path().c_str(), &folder) != 0) return false;
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    return (folder.st_mode & S_ISVTX) != 0 && folder.st_uid == ::geteuid();
+}
+
 // Where a write of `target` lands: the file itself when it is regular or missing, and for a
-// symbolic link the regular file at the end of it. Nothing (with the reason) for anything else:
-// a folder, FIFO or device, a link that leads nowhere or to one of those.
+// symbolic link the save may follow (see mayFollow) the regular file at the end of it; any other
+// link is replaced like a regular file. Nothing (with the reason) for anything else: a folder,
+// FIFO or device, a followed link that leads nowhere or to one of those.
 std::optional<fs::path> writeDestination(const fs::path& target, std::string& error) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) {
@@ -50,6 +64,7 @@ std::optional<fs::path> writeDestination(const fs::path& target, std::string& er
     }
     if (S_ISREG(st.st_mode)) return target;
     if (S_ISLNK(st.st_mode)) {
+        if (!mayFollow(target, st)) return target;
         std::error_code ec;
         fs::path end = fs::canonical(target, ec);
         if (ec) {

@@ -49,11 +49,12 @@ public:
     std::optional<std::string> readText(std::string_view name) const;
     // Replaces `name` with exactly `text`: writes a temporary beside the file, flushes it to disk,
     // renames it over the old file and syncs the folder. The new file has the permissions of the
-    // one it replaces; a new one is made 0644 less the umask. A symbolic link is written through: the
-    // temporary goes beside the regular file it leads to and is renamed there, so the link stays.
-    // False when the name is not plain, when the name (or a link's end) is anything but a regular
-    // file or missing, or when any step up to the rename fails; then the temporary is gone and
-    // the old file is untouched.
+    // one it replaces; a new one is made 0644 less the umask. A symbolic link of this user's, in a
+    // folder nobody else can change, is written through: the temporary goes beside the regular
+    // file it leads to and is renamed there, so the link stays. Any other link is replaced by the
+    // new file, and what it leads to is untouched. False when the name is not plain, when the
+    // name (or a followed link's end) is anything but a regular file or missing, or when any step
+    // up to the rename fails; then the temporary is gone and the old file is untouched.
     bool writeText(std::string_view name, std::string_view text);
 
     // The name a file is kept aside under: `name` followed by ".damaged".

@@ -205,6 +205,7 @@ const FolderCase folderCases[] = {
          fs::create_directory(d / "sync");
          shell_test::writeFile(d / "sync" / "profile", outdatedProfile());
          fs::create_directory(d / "data");
+         fs::permissions(d / "data", fs::perms::owner_all);  // a private folder: its links are followed
          fs::create_symlink("../sync/profile", d / "data" / "player");
          return d / "data";
      },
