@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 
@@ -77,10 +78,12 @@ std::optional<fs::path> writeDestination(const fs::path& target, std::string& er
     return std::nullopt;
 }
 
-// The writer of a temporary named "NAME.tmp-PID-N" with a plain NAME; nothing for other names.
-std::optional<pid_t> temporaryWriter(std::string_view leaf) {
+// The writer of a temporary named "NAME.tmp-PID-N" with NAME one of `names`; nothing for other
+// names.
+std::optional<pid_t> temporaryWriter(std::string_view leaf, std::span<const std::string> names) {
     const std::size_t mark = leaf.rfind(".tmp-");
-    if (mark == std::string_view::npos || !Documents::isPlainName(leaf.substr(0, mark))) return std::nullopt;
+    if (mark == std::string_view::npos || std::find(names.begin(), names.end(), leaf.substr(0, mark)) == names.end())
+        return std::nullopt;
     const std::string_view rest = leaf.substr(mark + 5);
     const std::size_t dash = rest.find('-');
     if (dash == std::string_view::npos) return std::nullopt;
@@ -209,12 +212,14 @@ std::error_code Documents::keepAside(std::string_view name) {
     return {};
 }
 
-int Documents::removeStaleTemporaries() {
+int Documents::removeStaleTemporaries(std::span<const std::string> names) {
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::optional<pid_t> writer = temporaryWriter(it->path().filename().string());
-        if (!writer || processRuns(*writer)) continue;
+        const std::optional<pid_t> writer = temporaryWriter(it->path().filename().string(), names);
+        // One of this process's own names is left over from an earlier run under the same number
+        // (a game that is the first process of its container, or one started through exec).
+        if (!writer || (*writer != ::getpid() && processRuns(*writer))) continue;
         std::error_code typeError;
         if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;

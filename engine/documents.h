@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -64,9 +65,10 @@ public:
     std::error_code keepAside(std::string_view name);
 
     // Removes what a killed write left behind: regular files named "NAME.tmp-PID-N" (this class's
-    // temporaries) whose writing process PID no longer runs. Nothing else is touched.
-    // The number removed.
-    int removeStaleTemporaries();
+    // temporaries) for each NAME of `names`, whose writing process PID no longer runs or is this
+    // very process. Call it before this process writes any of those names, at start-up; nothing
+    // else is touched. The number removed.
+    int removeStaleTemporaries(std::span<const std::string> names);
 
 private:
     bool replace(std::string_view name, std::string_view text, std::string& error);

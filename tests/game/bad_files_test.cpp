@@ -76,6 +76,21 @@ TEST(BadFiles, ATableOfCorruptFilesFallsBack) {
     }
 }
 
+TEST(BadFiles, TemporariesOfTheGamesNamesUnderItsOwnProcessIdAreLeftOvers) {
+    // A game that is the first process of its container, or started through exec, may get the
+    // process id of the run that was killed mid-save: nothing of its own is being written yet.
+    auto docs = shell_test::freshDir();
+    const std::string own = std::to_string(::getpid());
+    shell_test::writeFile(docs / ("player.tmp-" + own + "-0"), "half");
+    shell_test::writeFile(docs / ("level1.data.tmp-" + own + "-4"), "12");
+    shell_test::writeFile(docs / ("notes.txt.tmp-" + own + "-0"), "another program's");
+    shell_test::Game g(docs);
+    g.app->start();
+    EXPECT_FALSE(fs::exists(docs / ("player.tmp-" + own + "-0")));
+    EXPECT_FALSE(fs::exists(docs / ("level1.data.tmp-" + own + "-4")));
+    EXPECT_EQ(shell_test::readFile(docs / ("notes.txt.tmp-" + own + "-0")), "another program's");
+}
+
 TEST(BadFiles, RandomBytesInBothFilesNeverBreakTheStart) {
     std::mt19937_64 rng(2026);
     for (int i = 0; i < 25; ++i) {
@@ -133,6 +148,9 @@ pid_t endedProcess() {
     waitpid(child, nullptr, 0);
     return child;
 }
+
+// A process id no process ever has: above the largest the kernel gives (2^22).
+const std::string noProcess = "999999999";
 
 struct FolderCase {
     const char* name;
@@ -228,9 +246,10 @@ const FolderCase folderCases[] = {
          shell_test::writeFile(d / ("level1.data.tmp-" + running + "-0"), "being written");
          shell_test::writeFile(d / "notes.tmp-12", "mine");
          shell_test::writeFile(d / ("player.tmp-" + ended + "-x"), "mine too");
+         shell_test::writeFile(d / ("notes.txt.tmp-" + noProcess + "-0"), "another program's");
      }),
      {{"player", defaultProfile}, {"level1.data", "0"}, {"level1.data.tmp-" + std::to_string(::getpid()) + "-0", "being written"},
-      {"notes.tmp-12", "mine"}},
+      {"notes.tmp-12", "mine"}, {"notes.txt.tmp-" + noProcess + "-0", "another program's"}},
      std::nullopt, ""},
     {"data_folder_is_a_file",
      [](const fs::path& d) {
