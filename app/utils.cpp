@@ -42,6 +42,9 @@ DataFile Utils::readUsableFile(const std::string& fileName, const std::function<
         case eng::FileRead::Status::notRegular:
             console.print("not a regular file, left in place", fileName);
             return {FileState::leftInPlace, {}};
+        case eng::FileRead::Status::failed:
+            console.print("cannot read, left in place", fileName, file.error);
+            return {FileState::leftInPlace, {}};
         case eng::FileRead::Status::ok:
             if (usable(file.text)) return {FileState::usable, std::move(file.text)};
             file.error = refusal;

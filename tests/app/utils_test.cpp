@@ -1,4 +1,7 @@
 // utils: tables to files and back, and the two console dumps.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -20,6 +23,27 @@ TEST(Utils, SavesAndLoadsATableAndLoadsNothingForABadFile) {
     EXPECT_EQ(shell_test::readFile(g.docs / "bad"), "{\"a\":") << "a plain read leaves the file where it is";
     EXPECT_FALSE(std::filesystem::exists(g.docs / "bad.damaged"));
     EXPECT_FALSE(g.app->utils.saveTable(table, "../outside"));
+}
+
+TEST(Utils, AProfileThatCannotBeOpenedForNowIsLeftInPlace) {
+    Game g;
+    shell_test::writeFile(g.docs / "player", "{\"version\":4}");
+    // No descriptor left to open it with: the file is fine, the process is not.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    const app::LoadedTable loaded = g.app->utils.readTable("player");
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(loaded.file, app::FileState::leftInPlace);
+    EXPECT_EQ(loaded.table, std::nullopt);
+    EXPECT_EQ(shell_test::readFile(g.docs / "player"), "{\"version\":4}");
+    EXPECT_FALSE(std::filesystem::exists(g.docs / "player.damaged"));
+    const std::vector<std::string> said = {"cannot read, left in place\tplayer\tToo many open files"};
+    EXPECT_EQ(g.rt->console().lines(), said);
 }
 
 TEST(Utils, PrintTableShowsInnerValuesAndDeeperTablesAsBraces) {

@@ -4,7 +4,9 @@
 // and a folder that cannot be used is reported once while the game goes on.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +134,7 @@ std::string describe(const fs::path& p) {
         case fs::file_type::not_found: return "missing";
         case fs::file_type::symlink: return "link to " + describe(fs::canonical(p, ec));
         case fs::file_type::fifo: return "FIFO";
+        case fs::file_type::socket: return "socket";
         case fs::file_type::directory: return "folder";
         case fs::file_type::character:
         case fs::file_type::block: return "device";
@@ -140,6 +143,18 @@ std::string describe(const fs::path& p) {
 }
 
 void makeFifo(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }
+
+// A socket file nobody listens on (opening it fails).
+void makeSocket(const fs::path& p) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(p.string().size(), sizeof address.sun_path);
+    p.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
 
 // A process id that ran and has ended.
 pid_t endedProcess() {
@@ -212,6 +227,8 @@ const FolderCase folderCases[] = {
      {{"player", defaultProfile}}, {{"player.damaged", progressProfile()}}, "kept aside\tplayer -> player.damaged\tPermission denied", 0, true},
     {"player_is_a_fifo", inFolder([](const fs::path& d) { makeFifo(d / "player"); }), {{"player", "FIFO"}}, std::nullopt,
      "not a regular file, left in place\tplayer"},
+    {"player_is_a_socket", inFolder([](const fs::path& d) { makeSocket(d / "player"); }), {{"player", "socket"}},
+     std::nullopt, "not a regular file, left in place\tplayer"},
     {"player_is_a_folder",
      inFolder([](const fs::path& d) {
          fs::create_directory(d / "player");
