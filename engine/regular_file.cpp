@@ -17,8 +17,8 @@ std::string errorText(int error) { return std::generic_category().message(error)
 
 // What a failed open of a regular file says. Only a name that is gone means missing, and only a
 // refusal by the file's own permissions says the file cannot be read as it is; every other error
-// (too many open files, no memory, an interrupted call, an I/O error) may pass and is no verdict
-// on the file.
+// (too many open files, no memory, a lease another program holds, an I/O error) may pass and is
+// no verdict on the file.
 FileRead::Status statusOf(int error) {
     if (error == ENOENT || error == ENOTDIR) return FileRead::Status::missing;
     if (error == EACCES || error == EPERM) return FileRead::Status::unreadable;

@@ -16,7 +16,8 @@ struct FileRead {
         notRegular,  // a folder, FIFO, device or socket: never read
         unreadable,  // a regular file that its permissions keep from us, or larger than the limit
         failed,      // the read failed for a reason that may pass and tells nothing of the file
-                     // (too many open files, no memory, an interrupted call, an I/O error)
+                     // (too many open files, no memory, a file another program holds a lease
+                     // on, an I/O error)
     };
     Status status = Status::missing;
     std::string text;
