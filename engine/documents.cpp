@@ -182,7 +182,7 @@ bool Documents::replace(std::string_view name, std::string_view text, std::strin
         return false;
     }
 
-    // The umask applied at the open; the old file's mode is taken exactly.
+    // The open applied the umask; a replaced file's mode is restored exactly.
     bool ok = (!replacing || ::fchmod(fd, mode) == 0) && writeAll(fd, text) && ::fsync(fd) == 0;
     if (!ok) error = errorText(errno);
     if (::close(fd) != 0 && ok) {
