@@ -1,9 +1,15 @@
 #include "app/app.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/player_profile.h"
 #include "app/scene_registry.h"
 #include "classes/ParticleZindle.h"
+#include "engine/documents.h"
 #include "engine/platform_services.h"
+#include "level/level_records.h"
 
 namespace app {
 
@@ -37,6 +43,16 @@ constexpr BankEntry soundTable[] = {
     {&App::sounds6, "weeSound", "wee.ogg", SoundKind::sound},
 };
 
+// The documents files the game writes: the profile and each level style's best score.
+std::vector<std::string> savedFileNames() {
+    std::vector<std::string> names{"player"};
+    for (const auto& [name, style] : level::levelStyles()) {
+        std::string file = std::string(style->layout.bestScoreStem) + ".data";
+        if (std::find(names.begin(), names.end(), file) == names.end()) names.push_back(std::move(file));
+    }
+    return names;
+}
+
 }  // namespace
 
 App::App(eng::Runtime& rt)
@@ -64,6 +80,8 @@ void App::start() {
     rootGroup = runtime.display().newGroup();
     game = makeGame();
     defaultPlayer = Player{};
+    // What a save killed in an earlier run left behind goes before anything is saved.
+    runtime.documents().removeStaleTemporaries(savedFileNames());
     // The saved profile, or the default one saved in its place.
     loadProfile();
     loadSoundBanks();

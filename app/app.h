@@ -36,8 +36,9 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // The start-up script: builds the state, loads or creates the profile, loads the sound
-    // banks, starts the music and opens the first scene. Runs once.
+    // The start-up script: builds the state, removes what saves killed in an earlier run left
+    // behind, loads or creates the profile, loads the sound banks, starts the music and opens the
+    // first scene. Runs once.
     void start();
 
     // Plays the sound `key` of `bank` (the bank that holds it) on `channel` (empty: any free one).

@@ -16,7 +16,9 @@ bool Utils::saveTable(const nlohmann::json& table, const std::string& fileName) 
 }
 
 std::optional<nlohmann::json> Utils::loadTable(const std::string& fileName) const {
-    return readTable(fileName).table;
+    const std::optional<std::string> text = runtime_.documents().readText(fileName);
+    if (!text) return std::nullopt;
+    return eng::parseJson(*text);
 }
 
 LoadedTable Utils::readTable(const std::string& fileName) const {
@@ -39,6 +41,9 @@ DataFile Utils::readUsableFile(const std::string& fileName, const std::function<
         case eng::FileRead::Status::missing: return {FileState::missing, {}};
         case eng::FileRead::Status::notRegular:
             console.print("not a regular file, left in place", fileName);
+            return {FileState::leftInPlace, {}};
+        case eng::FileRead::Status::failed:
+            console.print("cannot read, left in place", fileName, file.error);
             return {FileState::leftInPlace, {}};
         case eng::FileRead::Status::ok:
             if (usable(file.text)) return {FileState::usable, std::move(file.text)};

@@ -1,5 +1,6 @@
 // The native alert, drawn as an in-game modal overlay on top of the stage: a title, a message
-// wrapped onto as many lines as it needs inside the panel (which grows to fit) and buttons. It is asynchronous: the listener gets the 1-based index of the button pressed.
+// wrapped onto as many lines as it needs inside the panel (which grows to fit) and buttons.
+// It is asynchronous: the listener gets the 1-based index of the button pressed.
 // While an alert is open the game behind it takes no touches. Only one is open at a time; a new
 // one replaces the old (whose listener is not called).
 #pragma once

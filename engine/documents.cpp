@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 
@@ -38,9 +39,23 @@ void syncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+// Whether a save may go through the symbolic link `link` (whose own status is `st`): only when
+// nobody but the running user can have put it there. That is, the link itself belongs to this
+// user, and its folder is writable by its owner alone, or is writable by others but sticky and
+// owned by this user (then nobody else can remove, rename or add a link over this user's).
+// Anyone else who could make a link there could otherwise choose which file a save overwrites.
+bool mayFollow(const fs::path& link, const struct stat& st) {
+    if (st.st_uid != ::geteuid()) return false;
+    struct stat folder {};
+    if (::stat(link.parent_path().c_str(), &folder) != 0) return false;
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    return (folder.st_mode & S_ISVTX) != 0 && folder.st_uid == ::geteuid();
+}
+
 // Where a write of `target` lands: the file itself when it is regular or missing, and for a
-// symbolic link the regular file at the end of it. Nothing (with the reason) for anything else:
-// a folder, FIFO or device, a link that leads nowhere or to one of those.
+// symbolic link the save may follow (see mayFollow) the regular file at the end of it; any other
+// link is replaced like a regular file. Nothing (with the reason) for anything else: a folder,
+// FIFO or device, a followed link that leads nowhere or to one of those.
 std::optional<fs::path> writeDestination(const fs::path& target, std::string& error) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) {
@@ -50,6 +65,7 @@ std::optional<fs::path> writeDestination(const fs::path& target, std::string& er
     }
     if (S_ISREG(st.st_mode)) return target;
     if (S_ISLNK(st.st_mode)) {
+        if (!mayFollow(target, st)) return target;
         std::error_code ec;
         fs::path end = fs::canonical(target, ec);
         if (ec) {
@@ -62,10 +78,12 @@ std::optional<fs::path> writeDestination(const fs::path& target, std::string& er
     return std::nullopt;
 }
 
-// The writer of a temporary named "NAME.tmp-PID-N" with a plain NAME; nothing for other names.
-std::optional<pid_t> temporaryWriter(std::string_view leaf) {
+// The writer of a temporary named "NAME.tmp-PID-N" with NAME one of `names`; nothing for other
+// names.
+std::optional<pid_t> temporaryWriter(std::string_view leaf, std::span<const std::string> names) {
     const std::size_t mark = leaf.rfind(".tmp-");
-    if (mark == std::string_view::npos || !Documents::isPlainName(leaf.substr(0, mark))) return std::nullopt;
+    if (mark == std::string_view::npos || std::find(names.begin(), names.end(), leaf.substr(0, mark)) == names.end())
+        return std::nullopt;
     const std::string_view rest = leaf.substr(mark + 5);
     const std::size_t dash = rest.find('-');
     if (dash == std::string_view::npos) return std::nullopt;
@@ -84,8 +102,15 @@ bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 }  // namespace
 
 Documents::Documents(fs::path dir, Console* console) : dir_(std::move(dir)), console_(console) {
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
+    // Each missing folder of the path is made private (0700): it holds the player's saved game.
+    // Folders that exist are left as they are; the first one that cannot be made ends the walk.
+    fs::path folder;
+    for (const fs::path& part : dir_) {
+        folder /= part;
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) == 0) continue;
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
 }
 
 bool Documents::isPlainName(std::string_view name) {
@@ -136,14 +161,20 @@ bool Documents::replace(std::string_view name, std::string_view text, std::strin
     const std::optional<fs::path> destination = writeDestination(*target, error);
     if (!destination) return false;
     const fs::path folder = destination->parent_path();
+    // The new file keeps the permissions of the one it replaces (a private profile stays private);
+    // a new file is readable by all, as far as the umask lets it.
+    struct stat old {};
+    const bool replacing = ::stat(destination->c_str(), &old) == 0;
+    const mode_t mode = replacing ? old.st_mode & 0777 : 0644;
 
-    // A fresh temporary beside the destination, so the rename never crosses file systems.
+    // A fresh temporary beside the destination, so the rename never crosses file systems. It is
+    // created with no more rights than the file will have.
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = folder / (destination->filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                          std::to_string(tempCounter_++));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
@@ -151,7 +182,8 @@ bool Documents::replace(std::string_view name, std::string_view text, std::strin
         return false;
     }
 
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    // The open applied the umask; a replaced file's mode is restored exactly.
+    bool ok = (!replacing || ::fchmod(fd, mode) == 0) && writeAll(fd, text) && ::fsync(fd) == 0;
     if (!ok) error = errorText(errno);
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -180,12 +212,14 @@ std::error_code Documents::keepAside(std::string_view name) {
     return {};
 }
 
-int Documents::removeStaleTemporaries() {
+int Documents::removeStaleTemporaries(std::span<const std::string> names) {
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::optional<pid_t> writer = temporaryWriter(it->path().filename().string());
-        if (!writer || processRuns(*writer)) continue;
+        const std::optional<pid_t> writer = temporaryWriter(it->path().filename().string(), names);
+        // One of this process's own names is left over from an earlier run under the same number
+        // (a game that is the first process of its container, or one started through exec).
+        if (!writer || (*writer != ::getpid() && processRuns(*writer))) continue;
         std::error_code typeError;
         if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
@@ -194,6 +228,9 @@ int Documents::removeStaleTemporaries() {
 }
 
 std::optional<nlohmann::json> parseJson(std::string_view text) {
+    // JSON text never holds a raw NUL (not even inside a string), and the parser would stop at one
+    // and take what came before it for the whole text.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     try {
         auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
                                            /*ignore_comments=*/false);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,8 +27,9 @@ public:
     // The largest file read: anything larger counts as unreadable.
     static constexpr std::size_t maxFileBytes = std::size_t{1} << 20;
 
-    // Uses `dir` as the documents directory, creating it (and its parents) when missing; a folder
-    // that cannot be created is no error here: later reads give nothing and writes give false.
+    // Uses `dir` as the documents directory, creating it (and its parents) when missing, each new
+    // folder with mode 0700; a folder that cannot be created is no error here: later reads give
+    // nothing and writes give false.
     // With a console, the first failed write of the run prints one line naming the folder and
     // the error; the console must outlive this object.
     explicit Documents(std::filesystem::path dir, Console* console = nullptr);
@@ -47,11 +49,13 @@ public:
     // The whole content of `name`, byte for byte; nothing when read() does not give ok.
     std::optional<std::string> readText(std::string_view name) const;
     // Replaces `name` with exactly `text`: writes a temporary beside the file, flushes it to disk,
-    // renames it over the old file and syncs the folder. A symbolic link is written through: the
-    // temporary goes beside the regular file it leads to and is renamed there, so the link stays.
-    // False when the name is not plain, when the name (or a link's end) is anything but a regular
-    // file or missing, or when any step up to the rename fails; then the temporary is gone and
-    // the old file is untouched.
+    // renames it over the old file and syncs the folder. The new file has the permissions of the
+    // one it replaces; a new one is made 0644 less the umask. A symbolic link of this user's, in a
+    // folder nobody else can change, is written through: the temporary goes beside the regular
+    // file it leads to and is renamed there, so the link stays. Any other link is replaced by the
+    // new file, and what it leads to is untouched. False when the name is not plain, when the
+    // name (or a followed link's end) is anything but a regular file or missing, or when any step
+    // up to the rename fails; then the temporary is gone and the old file is untouched.
     bool writeText(std::string_view name, std::string_view text);
 
     // The name a file is kept aside under: `name` followed by ".damaged".
@@ -61,9 +65,10 @@ public:
     std::error_code keepAside(std::string_view name);
 
     // Removes what a killed write left behind: regular files named "NAME.tmp-PID-N" (this class's
-    // temporaries) whose writing process PID no longer runs. Nothing else is touched.
-    // The number removed.
-    int removeStaleTemporaries();
+    // temporaries) for each NAME of `names`, whose writing process PID no longer runs or is this
+    // very process. Call it before this process writes any of those names, at start-up; nothing
+    // else is touched. The number removed.
+    int removeStaleTemporaries(std::span<const std::string> names);
 
 private:
     bool replace(std::string_view name, std::string_view text, std::string& error);
@@ -74,7 +79,8 @@ private:
     uint64_t tempCounter_ = 0;  // makes temporary names unique within this process
 };
 
-// Parses `text` as one strict JSON value: no comments, nothing but white space after it.
+// Parses `text` as one strict JSON value: no comments, nothing but white space after it, and no
+// NUL byte anywhere.
 // Nothing when it does not parse; never throws.
 std::optional<nlohmann::json> parseJson(std::string_view text);
 // Compact JSON text of `value`; invalid UTF-8 in strings is replaced by U+FFFD rather than failing.

@@ -8,13 +8,6 @@
 #include <cmath>
 #include <filesystem>
 
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig 2.14 loses a few bytes, once a process, while parsing its configuration files. The
-// fast unwinder cannot see past the library's frames, so the whole library is excused; the
-// patterns this file makes are destroyed on every path.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
-
 namespace eng {
 
 namespace {

@@ -15,20 +15,42 @@ namespace {
 
 std::string errorText(int error) { return std::generic_category().message(error); }
 
+// What a failed open of a regular file says. Only a name that is gone means missing, and only a
+// refusal by the file's own permissions says the file cannot be read as it is; every other error
+// (too many open files, no memory, a lease another program holds, an I/O error) may pass and is
+// no verdict on the file.
+FileRead::Status statusOf(int error) {
+    if (error == ENOENT || error == ENOTDIR) return FileRead::Status::missing;
+    if (error == EACCES || error == EPERM) return FileRead::Status::unreadable;
+    return FileRead::Status::failed;
+}
+
 }  // namespace
 
 FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
     FileRead result;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
         const int error = errno;
-        result.status = error == ENOENT || error == ENOTDIR ? FileRead::Status::missing : FileRead::Status::unreadable;
+        // A refusal here is a folder's (it may not be searched), none of the file's.
+        result.status = error == ENOENT || error == ENOTDIR ? FileRead::Status::missing : FileRead::Status::failed;
         result.error = errorText(error);
         return result;
     }
-    struct stat st {};
+    if (!S_ISREG(st.st_mode)) {
+        result.status = FileRead::Status::notRegular;
+        result.error = "not a regular file";
+        return result;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        result.status = statusOf(error);
+        result.error = errorText(error);
+        return result;
+    }
     if (::fstat(fd, &st) != 0) {
-        result.status = FileRead::Status::unreadable;
+        result.status = FileRead::Status::failed;
         result.error = errorText(errno);
     } else if (!S_ISREG(st.st_mode)) {
         result.status = FileRead::Status::notRegular;
@@ -47,7 +69,7 @@ FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes
             if (n == 0) break;
             if (n < 0) {
                 if (errno == EINTR) continue;
-                result.status = FileRead::Status::unreadable;
+                result.status = FileRead::Status::failed;
                 result.error = errorText(errno);
                 break;
             }

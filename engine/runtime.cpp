@@ -28,8 +28,6 @@ Runtime::Runtime(RuntimeOptions options)
     audio_ = std::make_unique<Audio>(options_.assetsDir, console_, options_.tryAudioDevice);
     audio_->setClock([this] { return now_; });
     documents_ = std::make_unique<Documents>(options_.documentsDir, &console_);
-    // What a killed save left behind goes at start-up; a running game's temporaries stay.
-    documents_->removeStaleTemporaries();
     physics_ = std::make_unique<PhysicsWorld>();
     platform_ = std::make_unique<PlatformServices>(console_);
     scenes_ = std::make_unique<SceneManager>([this](ScopeId s) { releaseScope(s); },

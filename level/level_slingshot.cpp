@@ -2,8 +2,6 @@
 // drag between the two bands, the launch and the dotted trail.
 #include "level/level1.h"
 
-#include <cmath>
-
 #include "engine/easing.h"
 #include "engine/runtime.h"
 
@@ -215,10 +213,10 @@ bool Level1::onProjectileTouch(const eng::TouchEvent& event) {
             // The force comes from the release point, not from the projectile's place.
             if (body) {
                 body->setType(eng::BodyType::dynamicBody);
-                const double fx = (launchPointX - event.x) * launchForceFactor;
-                const double fy = (launchPointY - event.y) * launchForceFactor;
-                // A release point that is no number launches nothing: the projectile just drops.
-                if (std::isfinite(fx) && std::isfinite(fy)) body->applyForce(fx, fy, projectile->x(), projectile->y());
+                // A release point that is no number gives a force the body refuses: the projectile
+                // just drops.
+                body->applyForce((launchPointX - event.x) * launchForceFactor, (launchPointY - event.y) * launchForceFactor,
+                                 projectile->x(), projectile->y());
                 body->setFixedRotation(true);
             }
             break;

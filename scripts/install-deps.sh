@@ -7,7 +7,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
   libcairo2-dev libvorbis-dev libogg-dev
-  xvfb xdotool libx11-dev dbus-daemon
+  xvfb xdotool libx11-dev
 )
 missing=()
 for p in "${packages[@]}"; do

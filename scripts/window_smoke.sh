@@ -8,10 +8,9 @@ build="$(cd "$1" && pwd)"
 game="$build/brakel-vs-tovin"
 close_window="$build/tests/close-window"
 work="$(mktemp -d)"
-xvfb_pid="" bus_pid="" game_pid=""
+xvfb_pid="" game_pid=""
 cleanup() {
   [ -z "$game_pid" ] || kill -KILL "$game_pid" 2>/dev/null || true
-  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -30,12 +29,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "window smoke test: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# A session bus, as a desktop session has one. (Without any, libdbus tries to start one for SDL
-# and loses a buffer when that fails, which the sanitizer build would report.)
-dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
-  >"$work/bus.log" 2>&1 || { cat "$work/bus.log" >&2; echo "window smoke test: no session bus" >&2; exit 1; }
-bus_pid="$(head -n1 "$work/bus.pid")"
-export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
+# No session bus, as on a bare CI machine: SDL's attempt to reach one fails, and what the D-Bus
+# library loses on the way is excused by name in engine/leak_suppressions.cpp, while a leak of the
+# game's own still fails the sanitizer build.
+unset DBUS_SESSION_BUS_ADDRESS
 
 # The game as a player starts it: the X video driver, whatever sound there is (none here). The
 # sanitizer build draws with SDL's software renderer: the only OpenGL driver under Xvfb, Mesa's,

@@ -1,4 +1,8 @@
 // utils: tables to files and back, and the two console dumps.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -17,7 +21,30 @@ TEST(Utils, SavesAndLoadsATableAndLoadsNothingForABadFile) {
     EXPECT_EQ(g.app->utils.loadTable("nothing-here"), std::nullopt);
     shell_test::writeFile(g.docs / "bad", "{\"a\":");
     EXPECT_EQ(g.app->utils.loadTable("bad"), std::nullopt);
+    EXPECT_EQ(shell_test::readFile(g.docs / "bad"), "{\"a\":") << "a plain read leaves the file where it is";
+    EXPECT_FALSE(std::filesystem::exists(g.docs / "bad.damaged"));
     EXPECT_FALSE(g.app->utils.saveTable(table, "../outside"));
+}
+
+TEST(Utils, AProfileThatCannotBeOpenedForNowIsLeftInPlace) {
+    Game g;
+    shell_test::writeFile(g.docs / "player", "{\"version\":4}");
+    // Another program holds a write lease on the file (as a sync tool may): an open that does not
+    // wait is refused for now. The file is fine and must stay where it is.
+    const auto oldHandler = ::signal(SIGIO, SIG_IGN);  // the lease holder is told of the open
+    const int holder = ::open((g.docs / "player").c_str(), O_WRONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::fcntl(holder, F_SETLEASE, F_WRLCK), 0);
+    const app::LoadedTable loaded = g.app->utils.readTable("player");
+    ::fcntl(holder, F_SETLEASE, F_UNLCK);
+    ::close(holder);
+    ::signal(SIGIO, oldHandler);
+    EXPECT_EQ(loaded.file, app::FileState::leftInPlace);
+    EXPECT_EQ(loaded.table, std::nullopt);
+    EXPECT_EQ(shell_test::readFile(g.docs / "player"), "{\"version\":4}");
+    EXPECT_FALSE(std::filesystem::exists(g.docs / "player.damaged"));
+    const std::vector<std::string> said = {"cannot read, left in place\tplayer\tResource temporarily unavailable"};
+    EXPECT_EQ(g.rt->console().lines(), said);
 }
 
 TEST(Utils, PrintTableShowsInnerValuesAndDeeperTablesAsBraces) {

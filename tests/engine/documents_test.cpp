@@ -143,8 +143,13 @@ TEST_F(DocumentsFolder, FolderThatIsAFileGivesNothingAndLeavesTheFile) {
 
 TEST_F(DocumentsFolder, WriteReplacesTheWholeContentAndLeavesNoTemporary) {
     const std::string texts[] = {oldProfile, "0", "", std::string(1 << 20, 'z'), "12345"};
-    Documents docs(dir / "nested" / "documents");  // created with its parents
+    fs::create_directory(dir);
+    fs::permissions(dir, fs::perms(0751));
+    Documents docs(dir / "nested" / "documents");  // created with its parents, private
     ASSERT_TRUE(fs::is_directory(dir / "nested" / "documents"));
+    EXPECT_EQ(fs::status(dir / "nested").permissions(), fs::perms(0700));
+    EXPECT_EQ(fs::status(dir / "nested" / "documents").permissions(), fs::perms(0700));
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms(0751)) << "a folder that was there is left as it was";
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.size());
         ASSERT_TRUE(docs.writeText("level1.data", text));
@@ -158,18 +163,77 @@ TEST_F(DocumentsFolder, WriteReplacesTheWholeContentAndLeavesNoTemporary) {
     EXPECT_EQ(temporaries, 0);
 }
 
-TEST_F(DocumentsFolder, AWriteGoesThroughALinkAndNeverReplacesWhatIsNoRegularFile) {
+TEST_F(DocumentsFolder, AWriteKeepsThePermissionsOfTheFileItReplaces) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct ModeCase {
+        std::optional<mode_t> before;  // none: there is no file yet
+        mode_t after;
+    };
+    const ModeCase cases[] = {
+        {0600, 0600},                    // a private profile stays private
+        {0640, 0640},
+        {0666, 0666},                    // taken exactly, whatever the umask
+        {std::nullopt, 0644 & ~mask},    // a new file
+    };
+    Documents docs(dir);
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.before ? std::to_string(*c.before) : std::string("new"));
+        fs::remove(dir / "player");
+        if (c.before) {
+            ASSERT_TRUE(docs.writeText("player", "old"));
+            ASSERT_EQ(::chmod((dir / "player").c_str(), *c.before), 0);
+        }
+        ASSERT_TRUE(docs.writeText("player", "new"));
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "player").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.after);
+        EXPECT_EQ(fileBytes(dir / "player"), "new");
+    }
+}
+
+TEST_F(DocumentsFolder, AWriteGoesThroughALinkOnlyWhenNobodyElseCanHavePutIt) {
+    struct LinkCase {
+        const char* what;
+        mode_t folder;           // the mode of the folder that holds the link
+        bool linkOfAnotherUser;  // the link belongs to someone else (only root can make one)
+        bool through;            // the save goes through the link; else the link is replaced
+    };
+    const LinkCase cases[] = {
+        {"private folder", 0700, false, true},
+        {"folder others may write in", 0777, false, false},
+        {"folder the group may write in", 0770, false, false},
+        {"sticky folder of this user", 01777, false, true},
+        {"link of another user in a private folder", 0700, true, false},
+    };
+    int row = 0;
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.linkOfAnotherUser && ::geteuid() != 0) continue;  // only root gives a link away
+        const fs::path base = dir / std::to_string(row++);
+        fs::create_directories(base / "data");
+        fs::create_directories(base / "elsewhere");
+        std::ofstream(base / "elsewhere" / "profile") << "old";
+        fs::create_symlink("../elsewhere/profile", base / "data" / "player");
+        if (c.linkOfAnotherUser) {
+            ASSERT_EQ(::lchown((base / "data" / "player").c_str(), 54321, 54321), 0);
+        }
+        ASSERT_EQ(::chmod((base / "data").c_str(), c.folder), 0);
+
+        Documents docs(base / "data");
+        ASSERT_TRUE(docs.writeText("player", "new"));
+        EXPECT_EQ(fs::is_symlink(base / "data" / "player"), c.through) << "the link stays a link when followed";
+        EXPECT_EQ(fileBytes(base / "elsewhere" / "profile"), c.through ? "new" : "old");
+        EXPECT_EQ(docs.readText("player"), "new");
+        EXPECT_EQ(std::distance(fs::directory_iterator(base / "elsewhere"), fs::directory_iterator()), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(base / "data"), fs::directory_iterator()), 1);
+    }
+}
+
+TEST_F(DocumentsFolder, AWriteNeverReplacesWhatIsNoRegularFile) {
     Documents docs(dir / "data");
     fs::create_directories(dir / "elsewhere");
-    std::ofstream(dir / "elsewhere" / "profile") << "old";
-    fs::create_symlink("../elsewhere/profile", dir / "data" / "player");
-    ASSERT_TRUE(docs.writeText("player", "new"));
-    EXPECT_TRUE(fs::is_symlink(dir / "data" / "player")) << "the link stays a link";
-    EXPECT_EQ(fileBytes(dir / "elsewhere" / "profile"), "new");
-    EXPECT_EQ(docs.readText("player"), "new");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "elsewhere"), fs::directory_iterator()), 1);
-
-    // A FIFO, a link to a folder and a link that leads nowhere stay as they are.
+    // A FIFO, and links of this user in its private folder to a folder and to nowhere, stay as they are.
     ASSERT_EQ(::mkfifo((dir / "data" / "fifo").c_str(), 0644), 0);
     fs::create_directory_symlink("../elsewhere", dir / "data" / "folder-link");
     fs::create_symlink("../elsewhere/none", dir / "data" / "dangling");
@@ -233,6 +297,9 @@ TEST(Json, ParsesStrictlyAndNothingOnFailure) {
         {"comment", "{} // note", std::nullopt},
         {"empty", "", std::nullopt},
         {"invalid UTF-8", "\"\xff\"", std::nullopt},
+        {"NUL after the value", std::string("{}\0x", 4), std::nullopt},
+        {"NUL at the end", std::string("[1]\0", 4), std::nullopt},
+        {"NUL inside a string", std::string("\"a\0b\"", 5), std::nullopt},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,7 +4,9 @@
 // and a folder that cannot be used is reported once while the game goes on.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +78,21 @@ TEST(BadFiles, ATableOfCorruptFilesFallsBack) {
     }
 }
 
+TEST(BadFiles, TemporariesOfTheGamesNamesUnderItsOwnProcessIdAreLeftOvers) {
+    // A game that is the first process of its container, or started through exec, may get the
+    // process id of the run that was killed mid-save: nothing of its own is being written yet.
+    auto docs = shell_test::freshDir();
+    const std::string own = std::to_string(::getpid());
+    shell_test::writeFile(docs / ("player.tmp-" + own + "-0"), "half");
+    shell_test::writeFile(docs / ("level1.data.tmp-" + own + "-4"), "12");
+    shell_test::writeFile(docs / ("notes.txt.tmp-" + own + "-0"), "another program's");
+    shell_test::Game g(docs);
+    g.app->start();
+    EXPECT_FALSE(fs::exists(docs / ("player.tmp-" + own + "-0")));
+    EXPECT_FALSE(fs::exists(docs / ("level1.data.tmp-" + own + "-4")));
+    EXPECT_EQ(shell_test::readFile(docs / ("notes.txt.tmp-" + own + "-0")), "another program's");
+}
+
 TEST(BadFiles, RandomBytesInBothFilesNeverBreakTheStart) {
     std::mt19937_64 rng(2026);
     for (int i = 0; i < 25; ++i) {
@@ -117,6 +134,7 @@ std::string describe(const fs::path& p) {
         case fs::file_type::not_found: return "missing";
         case fs::file_type::symlink: return "link to " + describe(fs::canonical(p, ec));
         case fs::file_type::fifo: return "FIFO";
+        case fs::file_type::socket: return "socket";
         case fs::file_type::directory: return "folder";
         case fs::file_type::character:
         case fs::file_type::block: return "device";
@@ -126,6 +144,18 @@ std::string describe(const fs::path& p) {
 
 void makeFifo(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }
 
+// A socket file nobody listens on (opening it fails).
+void makeSocket(const fs::path& p) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(p.string().size(), sizeof address.sun_path);
+    p.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
 // A process id that ran and has ended.
 pid_t endedProcess() {
     pid_t child = fork();
@@ -133,6 +163,9 @@ pid_t endedProcess() {
     waitpid(child, nullptr, 0);
     return child;
 }
+
+// A process id no process ever has: above the largest the kernel gives (2^22).
+const std::string noProcess = "999999999";
 
 struct FolderCase {
     const char* name;
@@ -144,7 +177,9 @@ struct FolderCase {
     std::optional<std::pair<std::string, std::string>> keptAside;
     std::string line;                      // printed exactly once ("" for no such expectation)
     int exitCode = 0;
-    bool asNonRoot = false;                // permissions do not stop root
+    // Permissions must stop the game as they stop a player: as root, the run is made as
+    // program_test::unprivilegedUser (root is stopped by none).
+    bool unprivileged = false;
 };
 
 void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
@@ -163,6 +198,9 @@ const std::size_t overLimit = eng::Documents::maxFileBytes + 1;
 const FolderCase folderCases[] = {
     {"player_with_a_stray_byte", inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile() + "x"); }),
      {{"player", defaultProfile}}, {{"player.damaged", progressProfile() + "x"}}, "kept aside\tplayer -> player.damaged\tnot valid JSON"},
+    {"player_with_a_trailing_NUL",
+     inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile() + '\0'); }),
+     {{"player", defaultProfile}}, {{"player.damaged", progressProfile() + '\0'}}, "kept aside\tplayer -> player.damaged\tnot valid JSON"},
     {"player_truncated", inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile().substr(0, 40)); }),
      {{"player", defaultProfile}}, {{"player.damaged", progressProfile().substr(0, 40)}}, "kept aside\tplayer -> player.damaged"},
     {"player_number_the_parser_refuses",
@@ -186,9 +224,11 @@ const FolderCase folderCases[] = {
          shell_test::writeFile(d / "player", progressProfile());
          fs::permissions(d / "player", fs::perms::none);
      }),
-     {{"player", defaultProfile}}, {{"player.damaged", "<unreadable>"}}, "kept aside\tplayer -> player.damaged\tPermission denied", 0, true},
+     {{"player", defaultProfile}}, {{"player.damaged", progressProfile()}}, "kept aside\tplayer -> player.damaged\tPermission denied", 0, true},
     {"player_is_a_fifo", inFolder([](const fs::path& d) { makeFifo(d / "player"); }), {{"player", "FIFO"}}, std::nullopt,
      "not a regular file, left in place\tplayer"},
+    {"player_is_a_socket", inFolder([](const fs::path& d) { makeSocket(d / "player"); }), {{"player", "socket"}},
+     std::nullopt, "not a regular file, left in place\tplayer"},
     {"player_is_a_folder",
      inFolder([](const fs::path& d) {
          fs::create_directory(d / "player");
@@ -200,6 +240,7 @@ const FolderCase folderCases[] = {
          fs::create_directory(d / "sync");
          shell_test::writeFile(d / "sync" / "profile", outdatedProfile());
          fs::create_directory(d / "data");
+         fs::permissions(d / "data", fs::perms::owner_all);  // a private folder: its links are followed
          fs::create_symlink("../sync/profile", d / "data" / "player");
          return d / "data";
      },
@@ -222,9 +263,10 @@ const FolderCase folderCases[] = {
          shell_test::writeFile(d / ("level1.data.tmp-" + running + "-0"), "being written");
          shell_test::writeFile(d / "notes.tmp-12", "mine");
          shell_test::writeFile(d / ("player.tmp-" + ended + "-x"), "mine too");
+         shell_test::writeFile(d / ("notes.txt.tmp-" + noProcess + "-0"), "another program's");
      }),
      {{"player", defaultProfile}, {"level1.data", "0"}, {"level1.data.tmp-" + std::to_string(::getpid()) + "-0", "being written"},
-      {"notes.tmp-12", "mine"}},
+      {"notes.tmp-12", "mine"}, {"notes.txt.tmp-" + noProcess + "-0", "another program's"}},
      std::nullopt, ""},
     {"data_folder_is_a_file",
      [](const fs::path& d) {
@@ -243,15 +285,21 @@ class DataFolder : public testing::TestWithParam<FolderCase> {};
 
 TEST_P(DataFolder, KeepsWhatItCannotUseAndGoesOn) {
     const FolderCase& c = GetParam();
-    if (c.asNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root is not stopped by permissions";
     const fs::path base = shell_test::freshDir();
     const fs::path dataDir = c.before(base);
     shell_test::writeFile(base / "script", "at 3000 tap 512 410\nat 3800 tap 62 174\n");  // into level 1
+    const std::string args = "--headless --frames 450 --data-dir " + program_test::quoted(dataDir.string()) +
+                             " --script " + program_test::quoted((base / "script").string());
+    const bool asOtherUser = c.unprivileged && ::geteuid() == 0;
+    if (asOtherUser) program_test::giveTo(program_test::unprivilegedUser, base);
     const program_test::GameRun run =
-        program_test::runGame("--headless --frames 450 --data-dir " + program_test::quoted(dataDir.string()) +
-                              " --script " + program_test::quoted((base / "script").string()));
+        asOtherUser ? program_test::runGameAs(program_test::unprivilegedUser, args) : program_test::runGame(args);
     std::error_code ec;
     fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::add, ec);
+    // What the row took away from the files is given back, so that their content can be read.
+    if (c.unprivileged)
+        for (const fs::directory_entry& entry : fs::directory_iterator(dataDir, ec))
+            fs::permissions(entry.path(), fs::perms::owner_read, fs::perm_options::add, ec);
 
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
     EXPECT_NE(run.out.find("going to level \t1"), std::string::npos) << "the game went on:\n" << run.out;

@@ -151,9 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, BadRun, testing::ValuesIn(runCases),
 
 TEST(HeadlessRunner, WithoutAnyHomeFolderAsksForADataFolder) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as a user without a password entry";
-    ASSERT_EQ(::getpwuid(54321), nullptr) << "user 54321 must have no password entry";
-    const GameRun run = runGame("--headless --frames 1",
-                                "setpriv --reuid=54321 --regid=54321 --clear-groups env -u HOME -u XDG_DATA_HOME");
+    ASSERT_EQ(::getpwuid(program_test::unprivilegedUser), nullptr) << "that user must have no password entry";
+    const GameRun run = program_test::runGameAs(program_test::unprivilegedUser, "--headless --frames 1",
+                                                "env -u HOME -u XDG_DATA_HOME");
     EXPECT_EQ(run.exitCode, 2) << run.out;
     EXPECT_NE(run.out.find("--data-dir DIR"), std::string::npos) << run.out;
 }
