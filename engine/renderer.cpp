@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/display_kinds.h"
@@ -40,6 +40,18 @@ constexpr Uint32 pixelFormat = SDL_PIXELFORMAT_ARGB8888;
 // about as much as one stretched draw, so a settled node pays it back at once.
 constexpr int stableFrames = 6;
 
+// How many frames in a row something stayed the same (a node's size on screen, a turned node's
+// shape), counted up to stableFrames, all that is asked of it.
+class HeldFrames {
+public:
+    // Counts this frame on when the thing held since the last one, else starts again at 1.
+    void next(bool held) { frames_ = held ? std::min(frames_ + 1, stableFrames) : 1; }
+    bool settled() const { return frames_ >= stableFrames; }
+
+private:
+    int frames_ = 0;
+};
+
 struct Texture {
     std::unique_ptr<SDL_Texture, TextureDeleter> handle;
     int width = 0, height = 0;
@@ -52,7 +64,13 @@ struct Texture {
 struct SizedCopy {
     Texture texture;
     unsigned lastFrame = 0;
-    int framesShown = 0;  // frames in a row the picture was shown at this size
+    HeldFrames held;  // frames in a row the picture was shown at this size
+};
+
+// A picture's texture, and its copies at the sizes it is shown at, by (width, height).
+struct ImageTexture {
+    Texture picture;
+    std::map<std::pair<int, int>, SizedCopy> sizedCopies;
 };
 
 // A turned picture drawn once into a texture of its own, made once its turn and scale have held
@@ -60,7 +78,7 @@ struct SizedCopy {
 struct TurnedCopy {
     std::string file;
     Quad shape;  // the corners less the first corner, when it was made
-    int framesShown = 0;
+    HeldFrames held;  // frames in a row it was shown in this shape
     Texture texture;
     Vec2 firstCorner;  // where the first corner lies within the texture
     unsigned lastFrame = 0;
@@ -71,7 +89,7 @@ struct TextTexture {
     std::string text, font;
     int pixelSize = 0;   // the size it was rendered at
     int shownSize = 0;   // the size it is shown at
-    int framesShown = 0;  // frames in a row it was shown at shownSize
+    HeldFrames held;     // frames in a row it was shown at shownSize
     Texture texture;
     unsigned lastFrame = 0;
 };
@@ -124,25 +142,25 @@ public:
     void draw(const Group& stage, std::span<const DebugOutline> outlines, bool drawNodes) override {
         ++frame_;
         Letterbox box = letterbox();
-        layoutScale_ = box.scale;
         items_.clear();
         if (drawNodes) collect(stage, box.contentToWindow(), 1.0);
-        std::size_t first = skipCovered_ ? firstUncovered() : 0;
+        std::size_t first = skipCoveredAndKeepShaded_ ? firstUncovered() : 0;
         if (first == 0) {
             SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
             SDL_RenderClear(renderer_.get());
         }
-        if (skipCovered_ && software_) first = drawUnderShade(first);
+        if (skipCoveredAndKeepShaded_ && software_) first = drawUnderShade(first);
         for (std::size_t i = first; i < items_.size(); ++i) drawItem(items_[i]);
         drawOutlines(outlines, box);
         // Texts and sized copies not drawn this frame were removed, hidden or resized: let them go.
         std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
-        std::erase_if(sizedCopies_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+        for (auto& entry : imageTextures_)
+            std::erase_if(entry.second.sizedCopies, [this](const auto& copy) { return copy.second.lastFrame != frame_; });
         std::erase_if(turnedCopies_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
         SDL_RenderFlush(renderer_.get());
     }
 
-    void setSkipCovered(bool skip) override { skipCovered_ = skip; }
+    void setSkipCoveredAndKeepShaded(bool on) override { skipCoveredAndKeepShaded_ = on; }
 
     void present() override {
         if (!target_) SDL_RenderPresent(renderer_.get());
@@ -162,8 +180,10 @@ public:
 
     std::size_t textureBytes() const override {
         std::size_t total = 0;
-        for (const auto& entry : imageTextures_) total += entry.second.bytes();
-        for (const auto& entry : sizedCopies_) total += entry.second.texture.bytes();
+        for (const auto& entry : imageTextures_) {
+            total += entry.second.picture.bytes();
+            for (const auto& copy : entry.second.sizedCopies) total += copy.second.texture.bytes();
+        }
         for (const auto& entry : turnedCopies_) total += entry.second.texture.bytes();
         total += underShade_.bytes();
         for (const auto& entry : texts_) total += entry.second.texture.bytes();
@@ -221,8 +241,8 @@ private:
             if (!isUpright(quad)) continue;
             PixelRect r = snappedRect(quad);
             if (r.x > 0 || r.y > 0 || r.x + r.w < w || r.y + r.h < h) continue;
-            const Texture* texture = imageTexture(*picture.file);
-            if (texture && texture->opaque) return i;
+            const ImageTexture* image = imageTexture(*picture.file);
+            if (image && image->picture.opaque) return i;
         }
         return 0;
     }
@@ -247,13 +267,22 @@ private:
         return std::nullopt;
     }
 
-    LayerKey keyOf(const DrawItem& item) const {
+    // Fills `key` in with what the pixels of `item` depend on, reusing the room its name has.
+    static void fillKey(LayerKey& key, const DrawItem& item) {
         const DisplayObject& node = *item.node;
-        LayerKey key{&node, node.kind(), item.transform, item.alpha, node.localBox()};
+        key.node = &node;
+        key.kind = node.kind();
+        key.transform = item.transform;
+        key.alpha = item.alpha;
+        key.box = node.localBox();
+        key.name.clear();
+        key.fontSize = 0;
+        key.fill = key.stroke = {};
+        key.strokeWidth = 0;
         if (Picture picture = pictureOf(node); picture.file) key.name = *picture.file;
         if (node.kind() == NodeKind::text) {
             const auto& text = static_cast<const Text&>(node);
-            key.name = text.text() + '\n' + text.font();
+            key.name.append(text.text()).append(1, '\n').append(text.font());
             key.fontSize = text.fontSize();
             key.fill = text.fill();
         }
@@ -262,7 +291,6 @@ private:
             key.stroke = shape->stroke();
             key.strokeWidth = shape->strokeWidth();
         }
-        return key;
     }
 
     // Under a shade the game stands still (paused, or its result shown), yet every pixel under
@@ -277,39 +305,42 @@ private:
             lastKeys_.clear();
             return first;
         }
-        std::vector<LayerKey> keys;
-        keys.reserve(*shade + 1 - first);
-        for (std::size_t i = first; i <= *shade; ++i) keys.push_back(keyOf(items_[i]));
-        if (underShade_.handle && keys == shadedKeys_) {
+        keys_.resize(*shade + 1 - first);
+        for (std::size_t i = first; i <= *shade; ++i) fillKey(keys_[i - first], items_[i]);
+        const bool held = keys_ == lastKeys_;
+        std::swap(keys_, lastKeys_);  // lastKeys_ holds this frame's layers from here on
+        if (underShade_.handle && lastKeys_ == shadedKeys_) {
             copy(underShade_, {0, 0, underShade_.width, underShade_.height}, {255, 255, 255, 255});
             return *shade + 1;
         }
         for (std::size_t i = first; i <= *shade; ++i) drawItem(items_[i]);
-        if (keys == lastKeys_ && keepFrame(underShade_)) shadedKeys_ = keys;
-        lastKeys_ = std::move(keys);
+        if (held && keepFrame(underShade_)) shadedKeys_ = lastKeys_;
         return *shade + 1;
     }
 
-    // Copies what has been drawn so far into `kept` (made at the output's size when needed).
+    // Reads what has been drawn so far straight into `kept` (made at the output's size when
+    // needed, then reused).
     bool keepFrame(Texture& kept) {
         auto [w, h] = outputSize();
         if (!kept.handle || kept.width != w || kept.height != h) {
             kept = {};
-            kept.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_STATIC, w, h));
+            kept.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_STREAMING, w, h));
             if (!kept.handle) return false;
             kept.width = w;
             kept.height = h;
             kept.opaque = true;
             kept.visible = {0, 0, w, h};
         }
-        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        const int pitch = w * 4;
-        if (SDL_RenderReadPixels(renderer_.get(), nullptr, pixelFormat, pixels.data(), pitch) != 0 ||
-            SDL_UpdateTexture(kept.handle.get(), nullptr, pixels.data(), pitch) != 0) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(kept.handle.get(), nullptr, &pixels, &pitch) != 0) {
             kept = {};
             return false;
         }
-        return true;
+        const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, pixelFormat, pixels, pitch) == 0;
+        SDL_UnlockTexture(kept.handle.get());
+        if (!read) kept = {};
+        return read;
     }
 
     void drawItem(const DrawItem& item) {
@@ -362,16 +393,17 @@ private:
 
     void drawImage(const DisplayObject& node, const std::string& file, bool missing, const Affine& t, double alpha) {
         const Box box = node.localBox();
-        const Texture* texture = missing ? nullptr : imageTexture(file);
-        if (!texture) {
+        ImageTexture* image = missing ? nullptr : imageTexture(file);
+        if (!image) {
             drawPlaceholder(box, t, alpha);
             return;
         }
+        const Texture* texture = &image->picture;
         const SDL_Color tint = toSdl({1, 1, 1, 1}, alpha);
         Quad quad = quadOf(t, box);
         if (isUpright(quad)) {
             PixelRect r = snappedRect(quad);
-            copy(sizedCopy(file, *texture, r.w, r.h), r, tint);
+            copy(sizedCopy(*image, r.w, r.h), r, tint);
         } else if (const TurnedCopy* turned = turnedCopy(node, file, *texture, quad)) {
             const Texture& copied = turned->texture;
             copy(copied,
@@ -398,16 +430,13 @@ private:
         const int shownSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * std::hypot(t.c, t.d))));
         TextTexture& cached = texts_[&text];
         cached.lastFrame = frame_;
-        if (cached.shownSize == shownSize) {
-            ++cached.framesShown;
-        } else {
-            cached.shownSize = shownSize;
-            cached.framesShown = 1;
-        }
+        cached.held.next(cached.shownSize == shownSize);
+        cached.shownSize = shownSize;
         // A settled text is rendered at the size it is shown at; one whose scale is changing at
         // the size it is laid out at (through the letterbox), as sharp as before, and stretched.
-        const bool settled = cached.framesShown >= stableFrames;
-        const int wanted = settled ? shownSize : std::max(1, static_cast<int>(std::lround(text.fontSize() * layoutScale_)));
+        const int wanted = cached.held.settled()
+                               ? shownSize
+                               : std::max(1, static_cast<int>(std::lround(text.fontSize() * letterbox().scale)));
         if (!cached.texture.handle || cached.text != text.text() || cached.font != text.font() ||
             cached.pixelSize != wanted) {
             cached.text = text.text();
@@ -494,31 +523,32 @@ private:
 
     // ---- textures ----
 
-    const Texture* imageTexture(const std::string& file) {
+    // The picture of `file` (made from the library's pixels on first use), or null when missing.
+    ImageTexture* imageTexture(const std::string& file) {
         auto it = imageTextures_.find(file);
         if (it == imageTextures_.end()) {
-            Texture texture;
+            ImageTexture image;
             if (SurfacePtr pixels = images_.takePixels(file)) {
                 const ImageLibrary::Info info = images_.info(file);
-                texture = makeTexture(*pixels, info.opaque);
-                texture.visible = info.visible;
+                image.picture = makeTexture(*pixels, info.opaque);
+                image.picture.visible = info.visible;
             }
-            it = imageTextures_.emplace(file, std::move(texture)).first;
+            it = imageTextures_.emplace(file, std::move(image)).first;
         }
-        return it->second.handle ? &it->second : nullptr;
+        return it->second.picture.handle ? &it->second : nullptr;
     }
 
     // The texture to copy into a `width` x `height` rectangle: the picture itself at its own
     // size, its copy at that size once the size has held for stableFrames, else the picture,
-    // which SDL stretches as it copies.
-    const Texture& sizedCopy(const std::string& file, const Texture& picture, int width, int height) {
+    // which SDL stretches as it copies. Two nodes showing a picture at one size share its copy.
+    const Texture& sizedCopy(ImageTexture& image, int width, int height) {
+        const Texture& picture = image.picture;
         if (!software_ || (width == picture.width && height == picture.height) || width <= 0 || height <= 0)
             return picture;
-        SizedCopy& entry = sizedCopies_[{file, width, height}];
-        if (entry.lastFrame + 1 == frame_) ++entry.framesShown;
-        else if (entry.lastFrame != frame_) entry.framesShown = 1;
+        SizedCopy& entry = image.sizedCopies[{width, height}];
+        if (entry.lastFrame != frame_) entry.held.next(entry.lastFrame + 1 == frame_);
         entry.lastFrame = frame_;
-        if (!entry.texture.handle && entry.framesShown >= stableFrames) entry.texture = stretched(picture, width, height);
+        if (!entry.texture.handle && entry.held.settled()) entry.texture = stretched(picture, width, height);
         return entry.texture.handle ? entry.texture : picture;
     }
 
@@ -531,15 +561,14 @@ private:
         for (std::size_t i = 0; i < quad.size(); ++i) shape[i] = {quad[i].x - quad[0].x, quad[i].y - quad[0].y};
         TurnedCopy& entry = turnedCopies_[&node];
         entry.lastFrame = frame_;
-        if (entry.file == file && sameShape(entry.shape, shape)) {
-            ++entry.framesShown;
-        } else {
+        const bool held = entry.file == file && sameShape(entry.shape, shape);
+        entry.held.next(held);
+        if (!held) {
             entry.file = file;
             entry.shape = shape;
-            entry.framesShown = 1;
             entry.texture = {};
         }
-        if (!entry.texture.handle && entry.framesShown >= stableFrames) drawTurned(entry, picture, quad);
+        if (!entry.texture.handle && entry.held.settled()) drawTurned(entry, picture, quad);
         return entry.texture.handle ? &entry : nullptr;
     }
 
@@ -714,20 +743,19 @@ private:
     ImageLibrary& images_;
     const Fonts& fonts_;
     bool software_ = false;
-    bool skipCovered_ = true;
-    std::map<std::string, Texture> imageTextures_;
-    std::map<std::tuple<std::string, int, int>, SizedCopy> sizedCopies_;  // (file, width, height)
+    bool skipCoveredAndKeepShaded_ = true;
+    std::map<std::string, ImageTexture> imageTextures_;
     // Keyed by node address, only compared, never followed, like texts_.
     std::map<const DisplayObject*, TurnedCopy> turnedCopies_;
     // The frame up to a shade, while the layers up to it (shadedKeys_) stay as they were;
-    // lastKeys_ are the layers of the last frame, to see that they held.
+    // lastKeys_ are the layers of the last frame, to see that they held; keys_ is room for the
+    // next frame's.
     Texture underShade_;
-    std::vector<LayerKey> shadedKeys_, lastKeys_;
+    std::vector<LayerKey> shadedKeys_, lastKeys_, keys_;
     // Keyed by node address, only compared, never followed. An address reused by a new node
     // re-renders unless text, font and size all match, and then the texture is right anyway.
     std::map<const DisplayObject*, TextTexture> texts_;
     unsigned frame_ = 0;
-    double layoutScale_ = 1;  // the letterbox scale of this frame
     std::vector<DrawItem> items_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -33,11 +33,6 @@ struct Rgb {
     int r, g, b;
 };
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 // An 8 x 8 picture in four 4 x 4 quadrants: red top-left, green top-right, blue bottom-left,
 // white bottom-right, so a probe tells which way the image was turned.
 void writeQuadrantPng(const std::filesystem::path& file) {
@@ -465,7 +460,7 @@ TEST_F(RendererTest, MovingUnderAShadeLooksAsWithoutKeepingTheFrame) {
     display->newRect(512, 384, 1024, 768)->setAlpha(0.6);
     display->newImage("quad.png", 40, 40)->setPosition(600, 300);
     auto plain = Renderer::createSoftware(1366, 768, *images, *fonts);
-    plain->setSkipCovered(false);
+    plain->setSkipCoveredAndKeepShaded(false);
     for (int frame = 0; frame < 8; ++frame) {
         if (frame == 5) image->setX(340);
         SurfacePtr kept = drawnFrame(*renderer, *display->stage(), dir / "kept.png");
@@ -503,7 +498,7 @@ TEST(ScreenFrames, SkippingHiddenLayersChangesNoPixel) {
         }
         auto skipping = Renderer::createSoftware(1366, 768, g.rt->images(), g.rt->fonts());
         auto plain = Renderer::createSoftware(1366, 768, g.rt->images(), g.rt->fonts());
-        plain->setSkipCovered(false);
+        plain->setSkipCoveredAndKeepShaded(false);
         const Group& stage = *g.rt->display().stage();
         for (int frame = 0; frame < 4; ++frame) {
             g.frames(1);
