@@ -41,7 +41,7 @@ constexpr Uint32 pixelFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int stableFrames = 6;
 
 // How many frames in a row something stayed the same (a node's size on screen, a turned node's
-// shape), counted up to stableFrames, all that is asked of it.
+// shape, the layers under a shade), counted up to stableFrames, all that is asked of it.
 class HeldFrames {
 public:
     // Counts this frame on when the thing held since the last one, else starts again at 1.
@@ -295,26 +295,28 @@ private:
 
     // Under a shade the game stands still (paused, or its result shown), yet every pixel under
     // the shade would be blended again each frame. Once the layers up to the shade have drawn
-    // alike two frames running, the frame up to there is kept and copied back while they stay
-    // alike. Returns the index to go on drawing from.
+    // alike for stableFrames frames, the frame up to there is kept and copied back while they
+    // stay alike: by then every text and picture among them is drawn from its settled texture,
+    // which a kept frame must not miss. Returns the index to go on drawing from.
     std::size_t drawUnderShade(std::size_t first) {
         std::optional<std::size_t> shade = lastShade(first);
         if (!shade) {
             underShade_ = {};
-            shadedKeys_.clear();
+            frameKept_ = false;
             lastKeys_.clear();
             return first;
         }
         keys_.resize(*shade + 1 - first);
         for (std::size_t i = first; i <= *shade; ++i) fillKey(keys_[i - first], items_[i]);
         const bool held = keys_ == lastKeys_;
-        std::swap(keys_, lastKeys_);  // lastKeys_ holds this frame's layers from here on
-        if (underShade_.handle && lastKeys_ == shadedKeys_) {
+        layersHeld_.next(held);
+        std::swap(keys_, lastKeys_);
+        if (held && frameKept_) {
             copy(underShade_, {0, 0, underShade_.width, underShade_.height}, {255, 255, 255, 255});
             return *shade + 1;
         }
         for (std::size_t i = first; i <= *shade; ++i) drawItem(items_[i]);
-        if (held && keepFrame(underShade_)) shadedKeys_ = lastKeys_;
+        frameKept_ = layersHeld_.settled() && keepFrame(underShade_);
         return *shade + 1;
     }
 
@@ -747,11 +749,12 @@ private:
     std::map<std::string, ImageTexture> imageTextures_;
     // Keyed by node address, only compared, never followed, like texts_.
     std::map<const DisplayObject*, TurnedCopy> turnedCopies_;
-    // The frame up to a shade, while the layers up to it (shadedKeys_) stay as they were;
-    // lastKeys_ are the layers of the last frame, to see that they held; keys_ is room for the
-    // next frame's.
+    // The frame up to a shade (held while frameKept_), drawn of the layers in lastKeys_, the
+    // last frame's; keys_ is room for the next frame's, to see that they held (layersHeld_).
     Texture underShade_;
-    std::vector<LayerKey> shadedKeys_, lastKeys_, keys_;
+    bool frameKept_ = false;
+    std::vector<LayerKey> lastKeys_, keys_;
+    HeldFrames layersHeld_;
     // Keyed by node address, only compared, never followed. An address reused by a new node
     // re-renders unless text, font and size all match, and then the texture is right anyway.
     std::map<const DisplayObject*, TextTexture> texts_;

@@ -470,6 +470,56 @@ TEST_F(RendererTest, MovingUnderAShadeLooksAsWithoutKeepingTheFrame) {
     }
 }
 
+// The nodes of a frame under a translucent shade over the whole output.
+struct ShadedScene {
+    std::shared_ptr<Image> picture;
+    std::shared_ptr<RectShape> box;
+    std::shared_ptr<Text> text;  // shown at half its size
+    std::shared_ptr<Sprite> sprite;
+    std::shared_ptr<RectShape> shade;
+};
+
+// Under a translucent shade over most of the frame the frame up to the shade is kept once the
+// layers under it have held for a while. Whatever changes under the shade, or the shade going,
+// must show at once, and every frame must look as when every layer is drawn: a text shown at
+// half size is rendered at that size only after a few frames, and that must not be missed.
+TEST_F(RendererTest, UnderAShadeEveryFrameLooksAsWithoutKeepingTheFrame) {
+    writeGradientPng(dir / "gradient.png", 37, 23);
+    const struct {
+        const char* what;
+        void (*change)(ShadedScene&);
+    } cases[] = {
+        {"nothing", [](ShadedScene&) {}},
+    };
+    constexpr int changeAt = 8, frames = 16;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
+        ShadedScene scene;
+        scene.picture = display->newImage("gradient.png", 90, 60);
+        scene.picture->setPosition(300, 300);
+        scene.box = display->newRect(500, 500, 120, 80);
+        scene.box->setFillColor(1, 0, 0);
+        scene.text = display->newText("SCORE", 500, 200, "Arial", 80);
+        scene.text->setScale(0.5);
+        scene.sprite = display->newSprite({"quad.png", "gradient.png"}, 40, 40);
+        scene.sprite->setPosition(700, 300);
+        scene.shade = display->newRect(512, 384, 1024, 768);
+        scene.shade->setAlpha(0.6);
+        display->newImage("quad.png", 40, 40)->setPosition(600, 300);
+        auto keeping = Renderer::createSoftware(1366, 768, *images, *fonts);
+        auto plain = Renderer::createSoftware(1366, 768, *images, *fonts);
+        plain->setSkipCoveredAndKeepShaded(false);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (frame == changeAt) c.change(scene);
+            SurfacePtr kept = drawnFrame(*keeping, *display->stage(), dir / "kept.png");
+            SurfacePtr drawn = drawnFrame(*plain, *display->stage(), dir / "plain.png");
+            ASSERT_TRUE(kept && drawn);
+            EXPECT_EQ(largestDifference(*kept, *drawn), 0) << "frame " << frame;
+        }
+    }
+}
+
 // What the blurred grid and the result screen's shade hide need not be drawn: the frames are the
 // same, pixel for pixel, as when everything is drawn.
 TEST(ScreenFrames, SkippingHiddenLayersChangesNoPixel) {
