@@ -313,11 +313,35 @@ private:
         std::swap(keys_, lastKeys_);
         if (held && frameKept_) {
             copy(underShade_, {0, 0, underShade_.width, underShade_.height}, {255, 255, 255, 255});
+            for (std::size_t i = first; i <= *shade; ++i) keepTexturesOf(items_[i]);
             return *shade + 1;
         }
         for (std::size_t i = first; i <= *shade; ++i) drawItem(items_[i]);
         frameKept_ = layersHeld_.settled() && keepFrame(underShade_);
         return *shade + 1;
+    }
+
+    // Marks the textures that drawing `item` would use as drawn this frame, so that a node under
+    // the kept frame still has its rendered text and its sized or turned copy when it is drawn
+    // again, and does not start settling anew.
+    void keepTexturesOf(const DrawItem& item) {
+        const DisplayObject& node = *item.node;
+        if (node.kind() == NodeKind::text) {
+            if (auto it = texts_.find(&node); it != texts_.end()) it->second.lastFrame = frame_;
+            return;
+        }
+        const Picture picture = pictureOf(node);
+        if (!picture.file || picture.missing) return;
+        const Quad quad = quadOf(item.transform, node.localBox());
+        if (!isUpright(quad)) {
+            if (auto it = turnedCopies_.find(&node); it != turnedCopies_.end()) it->second.lastFrame = frame_;
+            return;
+        }
+        auto image = imageTextures_.find(*picture.file);
+        if (image == imageTextures_.end()) return;
+        const PixelRect r = snappedRect(quad);
+        auto& copies = image->second.sizedCopies;
+        if (auto it = copies.find({r.w, r.h}); it != copies.end()) it->second.lastFrame = frame_;
     }
 
     // Reads what has been drawn so far straight into `kept` (made at the output's size when

@@ -490,6 +490,7 @@ TEST_F(RendererTest, UnderAShadeEveryFrameLooksAsWithoutKeepingTheFrame) {
         void (*change)(ShadedScene&);
     } cases[] = {
         {"nothing", [](ShadedScene&) {}},
+        {"the shade goes", [](ShadedScene& s) { s.shade->removeSelf(); }},
     };
     constexpr int changeAt = 8, frames = 16;
     for (const auto& c : cases) {
