@@ -453,14 +453,18 @@ private:
     void drawText(const Text& text, const Affine& t, double alpha) {
         if (text.text().empty()) return;
         // The pixel height it is shown at: the font size through the node's and its ancestors' scale.
-        const int shownSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * std::hypot(t.c, t.d))));
+        const double yScale = std::hypot(t.c, t.d);
+        const int shownSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * yScale)));
+        // Only a text scaled alike both ways (within a thousandth) looks as the font at one size.
+        const bool evenScale = std::abs(std::hypot(t.a, t.b) - yScale) <= 0.001 * yScale;
         TextTexture& cached = texts_[&text];
         cached.lastFrame = frame_;
         cached.held.next(cached.shownSize == shownSize);
         cached.shownSize = shownSize;
-        // A settled text is rendered at the size it is shown at; one whose scale is changing at
-        // the size it is laid out at (through the letterbox), as sharp as before, and stretched.
-        const int wanted = cached.held.settled()
+        // A settled text scaled alike both ways is rendered at the size it is shown at; one whose
+        // scale is changing or uneven at the size it is laid out at (through the letterbox), as
+        // sharp as before, and stretched.
+        const int wanted = evenScale && cached.held.settled()
                                ? shownSize
                                : std::max(1, static_cast<int>(std::lround(text.fontSize() * letterbox().scale)));
         if (!cached.texture.handle || cached.text != text.text() || cached.font != text.font() ||
@@ -479,7 +483,7 @@ private:
             return;
         }
         // Rendered at its shown size, the text is copied at its own width, anchored like the node.
-        PixelRect r = cached.pixelSize == shownSize
+        PixelRect r = evenScale && cached.pixelSize == shownSize
                           ? anchoredRect(quad, texture.width, texture.height, text.anchorX(), text.anchorY())
                           : snappedRect(quad);
         copy(texture, r, tint);

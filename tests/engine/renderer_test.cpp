@@ -451,6 +451,44 @@ TEST_F(RendererTest, SettledNodesAreDrawnFromCopiesAtTheirShownSize) {
     EXPECT_LT(painter->textureBytes(), atLayoutSize * 2 / 5);
 }
 
+// The smallest rectangle that holds every pixel of `frame` that is not black.
+PixelRect litArea(const SDL_Surface& frame) {
+    int x0 = frame.w, y0 = frame.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < frame.h; ++y)
+        for (int x = 0; x < frame.w; ++x) {
+            const Uint8* p = static_cast<const Uint8*>(frame.pixels) + y * frame.pitch + x * 4;
+            if (p[0] + p[1] + p[2] == 0) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    return {x0, y0, x1 + 1 - x0, y1 + 1 - y0};
+}
+
+// A text settled at a scale is shown at that scale both ways: rendered at its shown size when
+// scaled alike both ways, stretched from its layout size when not.
+TEST_F(RendererTest, SettledTextIsShownAtItsScale) {
+    const struct {
+        double xScale, yScale;
+    } cases[] = {{1, 1}, {0.5, 0.5}, {2, 1}, {1, 2}, {0.5, 1.5}};
+    auto text = display->newText("SCORE", 512, 384, "Arial", 40);
+    PixelRect plain{};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.xScale) + " x " + std::to_string(c.yScale));
+        text->setScale(c.xScale, c.yScale);
+        auto painter = Renderer::createSoftware(1366, 768, *images, *fonts);
+        SurfacePtr frame;
+        for (int i = 0; i < 10; ++i) frame = drawnFrame(*painter, *display->stage(), dir / "text.png");
+        ASSERT_TRUE(frame);
+        const PixelRect lit = litArea(*frame);
+        if (c.xScale == 1 && c.yScale == 1) plain = lit;
+        ASSERT_GT(plain.w, 50);
+        EXPECT_NEAR(static_cast<double>(lit.w) / plain.w, c.xScale, 0.1 * c.xScale);
+        EXPECT_NEAR(static_cast<double>(lit.h) / plain.h, c.yScale, 0.1 * c.yScale);
+    }
+}
+
 // Under a translucent shade over most of the frame the frame up to the shade is kept while it
 // stays the same; a node that moves under the shade must still show where it is.
 TEST_F(RendererTest, MovingUnderAShadeLooksAsWithoutKeepingTheFrame) {
