@@ -390,8 +390,11 @@ private:
                 const auto& rect = static_cast<const RectShape&>(node);
                 int corner = arcSegments(rect.cornerRadius() * maxStretch(t), 90, 2);
                 auto outline = [&](double offset) { return rectOutline(rect.localBox(), rect.cornerRadius(), offset, corner); };
-                if (isUpright(quadOf(t, rect.localBox()))) {
-                    fillUprightRect(rect, t, toSdl(rect.fill(), alpha), corner);
+                const SDL_Color fill = toSdl(rect.fill(), alpha);
+                // The whole-pixel bands and the corner fans of a rounded fill overlap along their
+                // edges, which only an opaque fill hides; a translucent one is filled as one fan.
+                if (isUpright(quadOf(t, rect.localBox())) && (fill.a == 255 || rect.cornerRadius() <= 0)) {
+                    fillUprightRect(rect, t, fill, corner);
                     drawShape(rect, t, alpha, outline, false);
                 } else {
                     drawShape(rect, t, alpha, outline);
@@ -500,8 +503,9 @@ private:
     }
 
     // The inside of an upright rectangle as whole-pixel rectangles, which SDL fills far faster
-    // than long thin triangles: all of it, or for rounded corners a middle band and the strips
-    // above and below it, with a fan for each corner.
+    // than long thin triangles: all of it, or for rounded corners (opaque fills only, as the
+    // pieces overlap a little) a middle band and the strips above and below it, with a fan for
+    // each corner.
     void fillUprightRect(const RectShape& rect, const Affine& t, SDL_Color c, int cornerSegments) {
         if (c.a == 0) return;
         const Box b = rect.localBox();

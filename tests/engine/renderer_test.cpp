@@ -302,6 +302,39 @@ TEST_F(RendererTest, DebugOutlinesDrawOverOrInsteadOfNodes) {
     }
 }
 
+// A filled rectangle, sharp or rounded, opaque or not, wherever it stands, has one colour inside:
+// no pixel of it is filled twice.
+TEST_F(RendererTest, FilledRectangleHasOneColourInside) {
+    const struct {
+        const char* what;
+        double x, radius, alpha;
+    } cases[] = {
+        {"translucent rounded at a whole x", 300, 20, 0.5},
+        {"translucent rounded at a fractional x", 300.7, 20, 0.5},
+        {"translucent sharp at a fractional x", 300.7, 0, 0.5},
+        {"opaque rounded at a fractional x", 300.7, 20, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
+        auto rect = display->newRoundedRect(c.x, 300.4, 100, 60, c.radius);
+        rect->setAlpha(c.alpha);
+        drawAndLoad();
+        int lit = 0, otherColour = 0, inside = -1;
+        for (int y = 250; y < 350; ++y)
+            for (int x = 171 + 230; x < 171 + 370; ++x) {
+                const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+                if (p[0] + p[1] + p[2] == 0) continue;
+                if (inside < 0) inside = p[0];
+                ++lit;
+                otherColour += p[0] != inside || p[1] != inside || p[2] != inside;
+            }
+        EXPECT_NEAR(inside, 255 * c.alpha, 1);
+        EXPECT_GT(lit, 5000);
+        EXPECT_EQ(otherColour, 0);
+    }
+}
+
 // Text textures live as long as their node is drawn; image textures are made once per file.
 TEST_F(RendererTest, TextureBytesFollowTheDrawnNodes) {
     display->newImage("quad.png", 8, 8);
