@@ -49,8 +49,9 @@ void writeQuadrantPng(const std::filesystem::path& file) {
     ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
 }
 
-// A picture with a different colour in every pixel (so a squeeze or a shift shows), of one alpha.
-void writeGradientPng(const std::filesystem::path& file, int w, int h, Uint8 alpha = 255) {
+// A picture with a different colour in every pixel (so a squeeze or a shift shows), of one alpha
+// but for a fully transparent border `border` pixels wide.
+void writeGradientPng(const std::filesystem::path& file, int w, int h, Uint8 alpha = 255, int border = 0) {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     ASSERT_TRUE(s);
     for (int y = 0; y < h; ++y)
@@ -59,7 +60,8 @@ void writeGradientPng(const std::filesystem::path& file, int w, int h, Uint8 alp
             p[0] = static_cast<Uint8>(x * 255 / w);
             p[1] = static_cast<Uint8>(y * 255 / h);
             p[2] = static_cast<Uint8>((x * 7 + y * 13) % 256);
-            p[3] = alpha;
+            const bool inBorder = x < border || y < border || x >= w - border || y >= h - border;
+            p[3] = inBorder ? 0 : alpha;
         }
     ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
 }
@@ -365,6 +367,27 @@ TEST_F(RendererTest, TextureBytesFollowTheDrawnNodes) {
     EXPECT_EQ(renderer->textureBytes(), imageBytes);
 }
 
+// A picture's copy at the size or turn a node shows it at is let go with the node.
+TEST_F(RendererTest, CopiesAreLetGoWithTheirNode) {
+    const struct {
+        const char* what;
+        double xScale, yScale, degrees;
+    } cases[] = {{"sized", 2.5, 1.5, 0}, {"turned", 1, 1, 30}};
+    const std::size_t pictureBytes = 8 * 8 * 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = display->newImage("quad.png", 8, 8);
+        image->setPosition(300.3, 300.6);
+        image->setScale(c.xScale, c.yScale);
+        image->setRotation(c.degrees);
+        for (int i = 0; i < 10; ++i) renderer->draw(*display->stage(), {}, true);
+        EXPECT_GT(renderer->textureBytes(), pictureBytes) << "a copy was made";
+        image->removeSelf();
+        renderer->draw(*display->stage(), {}, true);
+        EXPECT_EQ(renderer->textureBytes(), pictureBytes);
+    }
+}
+
 // Upright pictures are placed on whole pixels at their own size, wherever they stand, instead of
 // being squeezed by the pixel that truncating their corners would cost.
 TEST_F(RendererTest, UprightPictureAtFractionalPositionsKeepsItsExactPixels) {
@@ -400,31 +423,41 @@ TEST_F(RendererTest, UprightPictureAtFractionalPositionsKeepsItsExactPixels) {
 }
 
 // A picture whose every pixel is opaque is marked so when loaded and copied as it is while its
-// alpha allows; at half alpha it is blended.
+// alpha allows; at half alpha it is blended, and so is a picture with translucent pixels. (Blending
+// an opaque picture at full alpha gives the same pixels as copying it: what the copy saves is time,
+// which the screen benchmark shows.)
 TEST_F(RendererTest, OpaquePictureIsCopiedAsItIs) {
     writeGradientPng(dir / "opaque.png", 40, 30);
     writeGradientPng(dir / "nearly.png", 40, 30, 254);
+    writeGradientPng(dir / "translucent.png", 40, 30, 128);
     EXPECT_TRUE(images->info("opaque.png").opaque);
     EXPECT_FALSE(images->info("nearly.png").opaque);
-    SurfacePtr source = loadRgba(dir / "opaque.png");
-    ASSERT_TRUE(source);
+    const struct {
+        const char* file;
+        double alpha;
+        double weight;  // of the picture over the red rectangle under it
+    } cases[] = {{"opaque.png", 1, 1}, {"opaque.png", 0.5, 0.5}, {"translucent.png", 1, 128.0 / 255}};
     display->newRect(400, 300, 100, 100)->setFillColor(1, 0, 0);
-    auto image = display->newImage("opaque.png", 40, 30);
-    image->setPosition(400, 300);
-    for (double alpha : {1.0, 0.5}) {
-        image->setAlpha(alpha);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at alpha " + std::to_string(c.alpha));
+        SurfacePtr source = loadRgba(dir / c.file);
+        ASSERT_TRUE(source);
+        auto image = display->newImage(c.file, 40, 30);
+        image->setPosition(400, 300);
+        image->setAlpha(c.alpha);
         drawAndLoad();
+        image->removeSelf();
         int wrong = 0;
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x) {
                 const Uint8* s = static_cast<const Uint8*>(source->pixels) + y * source->pitch + x * 4;
                 const Uint8* got = static_cast<const Uint8*>(shot->pixels) + (285 + y) * shot->pitch + (171 + 380 + x) * 4;
-                const int want[3] = {alpha == 1 ? s[0] : (s[0] + 255) / 2, alpha == 1 ? s[1] : s[1] / 2,
-                                     alpha == 1 ? s[2] : s[2] / 2};
-                const int tolerance = alpha == 1 ? 0 : 2;
-                for (int c = 0; c < 3; ++c) wrong += std::abs(got[c] - want[c]) > tolerance;
+                const int under[3] = {red.r, red.g, red.b};
+                const int tolerance = c.weight == 1 ? 0 : 2;
+                for (int k = 0; k < 3; ++k)
+                    wrong += std::abs(got[k] - (s[k] * c.weight + under[k] * (1 - c.weight))) > tolerance + 0.5;
             }
-        EXPECT_EQ(wrong, 0) << "alpha " << alpha;
+        EXPECT_EQ(wrong, 0);
     }
 }
 
@@ -453,16 +486,22 @@ TEST_F(RendererTest, NearlyUprightPictureIsDrawnUprightATurnedOneIsNot) {
 // rendered at half size.
 TEST_F(RendererTest, SettledNodesAreDrawnFromCopiesAtTheirShownSize) {
     writeGradientPng(dir / "gradient.png", 37, 23, 200);
+    // The filter spreads the visible pixels into the border: the copy must keep what it reaches.
+    writeGradientPng(dir / "bordered.png", 37, 23, 255, 4);
     const struct {
         const char* what;
+        const char* file;
         double xScale, yScale, degrees;
         int tolerance;  // a turned copy is blended by another blitter than the triangles, rounding apart
-    } cases[] = {{"stretched", 2.5, 1.5, 0, 0}, {"turned", 1, 1, 30, 2}, {"turned and stretched", 2, 1, -12, 2}};
+    } cases[] = {{"stretched", "gradient.png", 2.5, 1.5, 0, 0},
+                 {"stretched with a transparent border", "bordered.png", 2.5, 1.5, 0, 0},
+                 {"turned", "gradient.png", 1, 1, 30, 2},
+                 {"turned and stretched", "gradient.png", 2, 1, -12, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
         display->newRect(300, 300, 200, 200)->setFillColor(0.2, 0.4, 0.9);
-        auto image = display->newImage("gradient.png", 37, 23);
+        auto image = display->newImage(c.file, 37, 23);
         image->setPosition(300.4, 300.7);
         image->setScale(c.xScale, c.yScale);
         image->setRotation(c.degrees);
@@ -522,25 +561,6 @@ TEST_F(RendererTest, SettledTextIsShownAtItsScale) {
     }
 }
 
-// Under a translucent shade over most of the frame the frame up to the shade is kept while it
-// stays the same; a node that moves under the shade must still show where it is.
-TEST_F(RendererTest, MovingUnderAShadeLooksAsWithoutKeepingTheFrame) {
-    writeGradientPng(dir / "gradient.png", 37, 23);
-    auto image = display->newImage("gradient.png", 90, 60);
-    image->setPosition(300, 300);
-    display->newRect(512, 384, 1024, 768)->setAlpha(0.6);
-    display->newImage("quad.png", 40, 40)->setPosition(600, 300);
-    auto plain = Renderer::createSoftware(1366, 768, *images, *fonts);
-    plain->setSkipCoveredAndKeepShaded(false);
-    for (int frame = 0; frame < 8; ++frame) {
-        if (frame == 5) image->setX(340);
-        SurfacePtr kept = drawnFrame(*renderer, *display->stage(), dir / "kept.png");
-        SurfacePtr drawn = drawnFrame(*plain, *display->stage(), dir / "plain.png");
-        ASSERT_TRUE(kept && drawn);
-        EXPECT_EQ(largestDifference(*kept, *drawn), 0) << "frame " << frame;
-    }
-}
-
 // The nodes of a frame under a translucent shade over the whole output.
 struct ShadedScene {
     std::shared_ptr<Image> picture;
@@ -553,17 +573,25 @@ struct ShadedScene {
 // Under a translucent shade over most of the frame the frame up to the shade is kept once the
 // layers under it have held for a while. Whatever changes under the shade, or the shade going,
 // must show at once, and every frame must look as when every layer is drawn: a text shown at
-// half size is rendered at that size only after a few frames, and that must not be missed.
+// half size is rendered at that size, and a turned picture drawn from its turned copy (which
+// rounds a little apart from drawing it turned), only after a few frames. A kept frame must not
+// miss that, nor let them go while it hides them.
 TEST_F(RendererTest, UnderAShadeEveryFrameLooksAsWithoutKeepingTheFrame) {
     writeGradientPng(dir / "gradient.png", 37, 23);
+    writeGradientPng(dir / "faint.png", 37, 23, 200);
     const struct {
         const char* what;
         void (*change)(ShadedScene&);
     } cases[] = {
         {"nothing", [](ShadedScene&) {}},
+        {"a picture moves", [](ShadedScene& s) { s.picture->setX(340); }},
+        {"a picture fades", [](ShadedScene& s) { s.picture->setAlpha(0.5); }},
+        {"a rectangle changes colour", [](ShadedScene& s) { s.box->setFillColor(0, 1, 0); }},
+        {"a text changes, not its width", [](ShadedScene& s) { s.text->setText("4,321"); }},
+        {"a sprite shows another frame", [](ShadedScene& s) { s.sprite->setFrame(2); }},
         {"the shade goes", [](ShadedScene& s) { s.shade->removeSelf(); }},
     };
-    constexpr int changeAt = 8, frames = 16;
+    constexpr int changeAt = 7, frames = 14;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
@@ -572,15 +600,19 @@ TEST_F(RendererTest, UnderAShadeEveryFrameLooksAsWithoutKeepingTheFrame) {
         scene.picture->setPosition(300, 300);
         scene.box = display->newRect(500, 500, 120, 80);
         scene.box->setFillColor(1, 0, 0);
-        scene.text = display->newText("SCORE", 500, 200, "Arial", 80);
+        scene.text = display->newText("1,234", 500, 200, "Arial", 80);
         scene.text->setScale(0.5);
         scene.sprite = display->newSprite({"quad.png", "gradient.png"}, 40, 40);
         scene.sprite->setPosition(700, 300);
+        auto turned = display->newImage("faint.png", 60, 40);
+        turned->setPosition(200, 550);
+        turned->setRotation(30);
         scene.shade = display->newRect(512, 384, 1024, 768);
         scene.shade->setAlpha(0.6);
         display->newImage("quad.png", 40, 40)->setPosition(600, 300);
-        auto keeping = Renderer::createSoftware(1366, 768, *images, *fonts);
-        auto plain = Renderer::createSoftware(1366, 768, *images, *fonts);
+        // At half the size (letterbox scale 0.5), as the frames are many.
+        auto keeping = Renderer::createSoftware(684, 384, *images, *fonts);
+        auto plain = Renderer::createSoftware(684, 384, *images, *fonts);
         plain->setSkipCoveredAndKeepShaded(false);
         for (int frame = 0; frame < frames; ++frame) {
             if (frame == changeAt) c.change(scene);
@@ -589,6 +621,33 @@ TEST_F(RendererTest, UnderAShadeEveryFrameLooksAsWithoutKeepingTheFrame) {
             ASSERT_TRUE(kept && drawn);
             EXPECT_EQ(largestDifference(*kept, *drawn), 0) << "frame " << frame;
         }
+    }
+}
+
+// Only an opaque picture drawn at full alpha over the whole output hides what lies under it: one
+// with translucent pixels, or one drawn faded, lets it show as when every layer is drawn.
+TEST_F(RendererTest, OnlyAnOpaqueFullScreenPictureHidesWhatIsUnderIt) {
+    writeGradientPng(dir / "opaque.png", 64, 48);
+    writeGradientPng(dir / "translucent.png", 64, 48, 128);
+    const struct {
+        const char* what;
+        const char* file;
+        double alpha;
+    } cases[] = {{"opaque", "opaque.png", 1}, {"translucent pixels", "translucent.png", 1}, {"faded", "opaque.png", 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
+        display->newRect(512, 384, 300, 200)->setFillColor(1, 0, 0);
+        auto cover = display->newImage(c.file, 1366, 768);  // the whole output, margins included
+        cover->setPosition(512, 384);
+        cover->setAlpha(c.alpha);
+        auto skipping = Renderer::createSoftware(1366, 768, *images, *fonts);
+        auto plain = Renderer::createSoftware(1366, 768, *images, *fonts);
+        plain->setSkipCoveredAndKeepShaded(false);
+        SurfacePtr a = drawnFrame(*skipping, *display->stage(), dir / "skipping.png");
+        SurfacePtr b = drawnFrame(*plain, *display->stage(), dir / "plain.png");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(largestDifference(*a, *b), 0);
     }
 }
 
