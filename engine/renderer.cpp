@@ -74,7 +74,8 @@ struct ImageTexture {
 };
 
 // A turned picture drawn once into a texture of its own, made once its turn and scale have held
-// for stableFrames; copied upright from then on, wherever the node moves.
+// for stableFrames; from then on that texture is copied as it is, without turning it again,
+// wherever the node moves.
 struct TurnedCopy {
     std::string file;
     Quad shape;  // the corners less the first corner, when it was made
@@ -229,8 +230,8 @@ private:
         return {};
     }
 
-    // The index of the last item that covers the whole output with an opaque picture drawn as it
-    // is, or 0: everything before it would be painted over.
+    // The index of the last item that covers the whole output with an opaque picture drawn
+    // untinted at full alpha, or 0: everything before it would be painted over.
     std::size_t firstUncovered() {
         auto [w, h] = outputSize();
         for (std::size_t i = items_.size(); i-- > 0;) {
@@ -614,8 +615,10 @@ private:
         return true;
     }
 
-    // Draws the turned picture into a transparent texture around it, moved by whole pixels so
-    // that it covers and samples the same pixels as when drawn straight into the frame.
+    // Draws the turned picture into a transparent texture around it, moved by whole pixels, so
+    // that where the node stands as the copy is made, it covers and samples the same pixels as
+    // when drawn straight into the frame. Where the node moves after that, the copy is placed on
+    // the nearest whole pixels, up to half a pixel from where the picture itself would fall.
     void drawTurned(TurnedCopy& entry, const Texture& picture, const Quad& quad) {
         double minX = quad[0].x, minY = quad[0].y, maxX = quad[0].x, maxY = quad[0].y;
         for (Vec2 p : quad) {
