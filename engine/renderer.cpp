@@ -153,7 +153,8 @@ public:
         if (skipCoveredAndKeepShaded_ && software_) first = drawUnderShade(first);
         for (std::size_t i = first; i < items_.size(); ++i) drawItem(items_[i]);
         drawOutlines(outlines, box);
-        // Texts and sized copies not drawn this frame were removed, hidden or resized: let them go.
+        // Texts and copies neither drawn this frame nor hidden under the kept frame were removed,
+        // hidden or resized: let them go.
         std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
         for (auto& entry : imageTextures_)
             std::erase_if(entry.second.sizedCopies, [this](const auto& copy) { return copy.second.lastFrame != frame_; });
