@@ -112,7 +112,9 @@ void fullScreenCopy(benchmark::State& state, int width, int height) {
 
 const bool registered = [] {
     for (const auto& size : outputSizes) {
-        const std::string suffix = "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "/" + std::string.
+        std::string suffix = "/";
+        suffix.append(std::to_string(size.width)).append("x").append(std::to_string(size.height));
         benchmark::RegisterBenchmark(("BM_FullScreenCopy" + suffix).c_str(), fullScreenCopy, size.width, size.height)
             ->Unit(benchmark::kMillisecond);
         for (const Screen& screen : screens)

@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/display_kinds.h"
@@ -40,6 +40,18 @@ constexpr Uint32 pixelFormat = SDL_PIXELFORMAT_ARGB8888;
 // about as much as one stretched draw, so a settled node pays it back at once.
 constexpr int stableFrames = 6;
 
+// How many frames in a row something stayed the same (a node's size on screen, a turned node's
+// shape, the layers under a shade), counted up to stableFrames, all that is asked of it.
+class HeldFrames {
+public:
+    // Counts this frame on when the thing held since the last one, else starts again at 1.
+    void next(bool held) { frames_ = held ? std::min(frames_ + 1, stableFrames) : 1; }
+    bool settled() const { return frames_ >= stableFrames; }
+
+private:
+    int frames_ = 0;
+};
+
 struct Texture {
     std::unique_ptr<SDL_Texture, TextureDeleter> handle;
     int width = 0, height = 0;
@@ -52,15 +64,22 @@ struct Texture {
 struct SizedCopy {
     Texture texture;
     unsigned lastFrame = 0;
-    int framesShown = 0;  // frames in a row the picture was shown at this size
+    HeldFrames held;  // frames in a row the picture was shown at this size
+};
+
+// A picture's texture, and its copies at the sizes it is shown at, by (width, height).
+struct ImageTexture {
+    Texture picture;
+    std::map<std::pair<int, int>, SizedCopy> sizedCopies;
 };
 
 // A turned picture drawn once into a texture of its own, made once its turn and scale have held
-// for stableFrames; copied upright from then on, wherever the node moves.
+// for stableFrames; from then on that texture is copied as it is, without turning it again,
+// wherever the node moves.
 struct TurnedCopy {
     std::string file;
     Quad shape;  // the corners less the first corner, when it was made
-    int framesShown = 0;
+    HeldFrames held;  // frames in a row it was shown in this shape
     Texture texture;
     Vec2 firstCorner;  // where the first corner lies within the texture
     unsigned lastFrame = 0;
@@ -71,7 +90,7 @@ struct TextTexture {
     std::string text, font;
     int pixelSize = 0;   // the size it was rendered at
     int shownSize = 0;   // the size it is shown at
-    int framesShown = 0;  // frames in a row it was shown at shownSize
+    HeldFrames held;     // frames in a row it was shown at shownSize
     Texture texture;
     unsigned lastFrame = 0;
 };
@@ -124,25 +143,26 @@ public:
     void draw(const Group& stage, std::span<const DebugOutline> outlines, bool drawNodes) override {
         ++frame_;
         Letterbox box = letterbox();
-        layoutScale_ = box.scale;
         items_.clear();
         if (drawNodes) collect(stage, box.contentToWindow(), 1.0);
-        std::size_t first = skipCovered_ ? firstUncovered() : 0;
+        std::size_t first = skipCoveredAndKeepShaded_ ? firstUncovered() : 0;
         if (first == 0) {
             SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
             SDL_RenderClear(renderer_.get());
         }
-        if (skipCovered_ && software_) first = drawUnderShade(first);
+        if (skipCoveredAndKeepShaded_ && software_) first = drawUnderShade(first);
         for (std::size_t i = first; i < items_.size(); ++i) drawItem(items_[i]);
         drawOutlines(outlines, box);
-        // Texts and sized copies not drawn this frame were removed, hidden or resized: let them go.
+        // Texts and copies neither drawn this frame nor hidden under the kept frame were removed,
+        // hidden or resized: let them go.
         std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
-        std::erase_if(sizedCopies_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+        for (auto& entry : imageTextures_)
+            std::erase_if(entry.second.sizedCopies, [this](const auto& copy) { return copy.second.lastFrame != frame_; });
         std::erase_if(turnedCopies_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
         SDL_RenderFlush(renderer_.get());
     }
 
-    void setSkipCovered(bool skip) override { skipCovered_ = skip; }
+    void setSkipCoveredAndKeepShaded(bool on) override { skipCoveredAndKeepShaded_ = on; }
 
     void present() override {
         if (!target_) SDL_RenderPresent(renderer_.get());
@@ -162,8 +182,10 @@ public:
 
     std::size_t textureBytes() const override {
         std::size_t total = 0;
-        for (const auto& entry : imageTextures_) total += entry.second.bytes();
-        for (const auto& entry : sizedCopies_) total += entry.second.texture.bytes();
+        for (const auto& entry : imageTextures_) {
+            total += entry.second.picture.bytes();
+            for (const auto& copy : entry.second.sizedCopies) total += copy.second.texture.bytes();
+        }
         for (const auto& entry : turnedCopies_) total += entry.second.texture.bytes();
         total += underShade_.bytes();
         for (const auto& entry : texts_) total += entry.second.texture.bytes();
@@ -209,8 +231,8 @@ private:
         return {};
     }
 
-    // The index of the last item that covers the whole output with an opaque picture drawn as it
-    // is, or 0: everything before it would be painted over.
+    // The index of the last item that covers the whole output with an opaque picture drawn
+    // untinted at full alpha, or 0: everything before it would be painted over.
     std::size_t firstUncovered() {
         auto [w, h] = outputSize();
         for (std::size_t i = items_.size(); i-- > 0;) {
@@ -221,8 +243,8 @@ private:
             if (!isUpright(quad)) continue;
             PixelRect r = snappedRect(quad);
             if (r.x > 0 || r.y > 0 || r.x + r.w < w || r.y + r.h < h) continue;
-            const Texture* texture = imageTexture(*picture.file);
-            if (texture && texture->opaque) return i;
+            const ImageTexture* image = imageTexture(*picture.file);
+            if (image && image->picture.opaque) return i;
         }
         return 0;
     }
@@ -247,13 +269,22 @@ private:
         return std::nullopt;
     }
 
-    LayerKey keyOf(const DrawItem& item) const {
+    // Fills `key` in with what the pixels of `item` depend on, reusing the room its name has.
+    static void fillKey(LayerKey& key, const DrawItem& item) {
         const DisplayObject& node = *item.node;
-        LayerKey key{&node, node.kind(), item.transform, item.alpha, node.localBox()};
+        key.node = &node;
+        key.kind = node.kind();
+        key.transform = item.transform;
+        key.alpha = item.alpha;
+        key.box = node.localBox();
+        key.name.clear();
+        key.fontSize = 0;
+        key.fill = key.stroke = {};
+        key.strokeWidth = 0;
         if (Picture picture = pictureOf(node); picture.file) key.name = *picture.file;
         if (node.kind() == NodeKind::text) {
             const auto& text = static_cast<const Text&>(node);
-            key.name = text.text() + '\n' + text.font();
+            key.name.append(text.text()).append(1, '\n').append(text.font());
             key.fontSize = text.fontSize();
             key.fill = text.fill();
         }
@@ -262,54 +293,82 @@ private:
             key.stroke = shape->stroke();
             key.strokeWidth = shape->strokeWidth();
         }
-        return key;
     }
 
     // Under a shade the game stands still (paused, or its result shown), yet every pixel under
     // the shade would be blended again each frame. Once the layers up to the shade have drawn
-    // alike two frames running, the frame up to there is kept and copied back while they stay
-    // alike. Returns the index to go on drawing from.
+    // alike for stableFrames frames, the frame up to there is kept and copied back while they
+    // stay alike: by then every text and picture among them is drawn from its settled texture,
+    // which a kept frame must not miss. Returns the index to go on drawing from.
     std::size_t drawUnderShade(std::size_t first) {
         std::optional<std::size_t> shade = lastShade(first);
         if (!shade) {
             underShade_ = {};
-            shadedKeys_.clear();
+            frameKept_ = false;
             lastKeys_.clear();
             return first;
         }
-        std::vector<LayerKey> keys;
-        keys.reserve(*shade + 1 - first);
-        for (std::size_t i = first; i <= *shade; ++i) keys.push_back(keyOf(items_[i]));
-        if (underShade_.handle && keys == shadedKeys_) {
+        keys_.resize(*shade + 1 - first);
+        for (std::size_t i = first; i <= *shade; ++i) fillKey(keys_[i - first], items_[i]);
+        const bool held = keys_ == lastKeys_;
+        layersHeld_.next(held);
+        std::swap(keys_, lastKeys_);
+        if (held && frameKept_) {
             copy(underShade_, {0, 0, underShade_.width, underShade_.height}, {255, 255, 255, 255});
+            for (std::size_t i = first; i <= *shade; ++i) keepTexturesOf(items_[i]);
             return *shade + 1;
         }
         for (std::size_t i = first; i <= *shade; ++i) drawItem(items_[i]);
-        if (keys == lastKeys_ && keepFrame(underShade_)) shadedKeys_ = keys;
-        lastKeys_ = std::move(keys);
+        frameKept_ = layersHeld_.settled() && keepFrame(underShade_);
         return *shade + 1;
     }
 
-    // Copies what has been drawn so far into `kept` (made at the output's size when needed).
+    // Marks the textures that drawing `item` would use as drawn this frame, so that a node under
+    // the kept frame still has its rendered text and its sized or turned copy when it is drawn
+    // again, and does not start settling anew.
+    void keepTexturesOf(const DrawItem& item) {
+        const DisplayObject& node = *item.node;
+        if (node.kind() == NodeKind::text) {
+            if (auto it = texts_.find(&node); it != texts_.end()) it->second.lastFrame = frame_;
+            return;
+        }
+        const Picture picture = pictureOf(node);
+        if (!picture.file || picture.missing) return;
+        const Quad quad = quadOf(item.transform, node.localBox());
+        if (!isUpright(quad)) {
+            if (auto it = turnedCopies_.find(&node); it != turnedCopies_.end()) it->second.lastFrame = frame_;
+            return;
+        }
+        auto image = imageTextures_.find(*picture.file);
+        if (image == imageTextures_.end()) return;
+        const PixelRect r = snappedRect(quad);
+        auto& copies = image->second.sizedCopies;
+        if (auto it = copies.find({r.w, r.h}); it != copies.end()) it->second.lastFrame = frame_;
+    }
+
+    // Reads what has been drawn so far straight into `kept` (made at the output's size when
+    // needed, then reused).
     bool keepFrame(Texture& kept) {
         auto [w, h] = outputSize();
         if (!kept.handle || kept.width != w || kept.height != h) {
             kept = {};
-            kept.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_STATIC, w, h));
+            kept.handle.reset(SDL_CreateTexture(renderer_.get(), pixelFormat, SDL_TEXTUREACCESS_STREAMING, w, h));
             if (!kept.handle) return false;
             kept.width = w;
             kept.height = h;
             kept.opaque = true;
             kept.visible = {0, 0, w, h};
         }
-        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        const int pitch = w * 4;
-        if (SDL_RenderReadPixels(renderer_.get(), nullptr, pixelFormat, pixels.data(), pitch) != 0 ||
-            SDL_UpdateTexture(kept.handle.get(), nullptr, pixels.data(), pitch) != 0) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(kept.handle.get(), nullptr, &pixels, &pitch) != 0) {
             kept = {};
             return false;
         }
-        return true;
+        const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, pixelFormat, pixels, pitch) == 0;
+        SDL_UnlockTexture(kept.handle.get());
+        if (!read) kept = {};
+        return read;
     }
 
     void drawItem(const DrawItem& item) {
@@ -333,8 +392,11 @@ private:
                 const auto& rect = static_cast<const RectShape&>(node);
                 int corner = arcSegments(rect.cornerRadius() * maxStretch(t), 90, 2);
                 auto outline = [&](double offset) { return rectOutline(rect.localBox(), rect.cornerRadius(), offset, corner); };
-                if (isUpright(quadOf(t, rect.localBox()))) {
-                    fillUprightRect(rect, t, toSdl(rect.fill(), alpha), corner);
+                const SDL_Color fill = toSdl(rect.fill(), alpha);
+                // The whole-pixel bands and the corner fans of a rounded fill overlap along their
+                // edges, which only an opaque fill hides; a translucent one is filled as one fan.
+                if (isUpright(quadOf(t, rect.localBox())) && (fill.a == 255 || rect.cornerRadius() <= 0)) {
+                    fillUprightRect(rect, t, fill, corner);
                     drawShape(rect, t, alpha, outline, false);
                 } else {
                     drawShape(rect, t, alpha, outline);
@@ -362,16 +424,17 @@ private:
 
     void drawImage(const DisplayObject& node, const std::string& file, bool missing, const Affine& t, double alpha) {
         const Box box = node.localBox();
-        const Texture* texture = missing ? nullptr : imageTexture(file);
-        if (!texture) {
+        ImageTexture* image = missing ? nullptr : imageTexture(file);
+        if (!image) {
             drawPlaceholder(box, t, alpha);
             return;
         }
+        const Texture* texture = &image->picture;
         const SDL_Color tint = toSdl({1, 1, 1, 1}, alpha);
         Quad quad = quadOf(t, box);
         if (isUpright(quad)) {
             PixelRect r = snappedRect(quad);
-            copy(sizedCopy(file, *texture, r.w, r.h), r, tint);
+            copy(sizedCopy(*image, r.w, r.h), r, tint);
         } else if (const TurnedCopy* turned = turnedCopy(node, file, *texture, quad)) {
             const Texture& copied = turned->texture;
             copy(copied,
@@ -395,19 +458,20 @@ private:
     void drawText(const Text& text, const Affine& t, double alpha) {
         if (text.text().empty()) return;
         // The pixel height it is shown at: the font size through the node's and its ancestors' scale.
-        const int shownSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * std::hypot(t.c, t.d))));
+        const double yScale = std::hypot(t.c, t.d);
+        const int shownSize = std::max(1, static_cast<int>(std::lround(text.fontSize() * yScale)));
+        // Only a text scaled alike both ways (within a thousandth) looks as the font at one size.
+        const bool evenScale = std::abs(std::hypot(t.a, t.b) - yScale) <= 0.001 * yScale;
         TextTexture& cached = texts_[&text];
         cached.lastFrame = frame_;
-        if (cached.shownSize == shownSize) {
-            ++cached.framesShown;
-        } else {
-            cached.shownSize = shownSize;
-            cached.framesShown = 1;
-        }
-        // A settled text is rendered at the size it is shown at; one whose scale is changing at
-        // the size it is laid out at (through the letterbox), as sharp as before, and stretched.
-        const bool settled = cached.framesShown >= stableFrames;
-        const int wanted = settled ? shownSize : std::max(1, static_cast<int>(std::lround(text.fontSize() * layoutScale_)));
+        cached.held.next(cached.shownSize == shownSize);
+        cached.shownSize = shownSize;
+        // A settled text scaled alike both ways is rendered at the size it is shown at; one whose
+        // scale is changing or uneven at the size it is laid out at (through the letterbox), as
+        // sharp as before, and stretched.
+        const int wanted = evenScale && cached.held.settled()
+                               ? shownSize
+                               : std::max(1, static_cast<int>(std::lround(text.fontSize() * letterbox().scale)));
         if (!cached.texture.handle || cached.text != text.text() || cached.font != text.font() ||
             cached.pixelSize != wanted) {
             cached.text = text.text();
@@ -424,7 +488,7 @@ private:
             return;
         }
         // Rendered at its shown size, the text is copied at its own width, anchored like the node.
-        PixelRect r = cached.pixelSize == shownSize
+        PixelRect r = evenScale && cached.pixelSize == shownSize
                           ? anchoredRect(quad, texture.width, texture.height, text.anchorX(), text.anchorY())
                           : snappedRect(quad);
         copy(texture, r, tint);
@@ -441,8 +505,9 @@ private:
     }
 
     // The inside of an upright rectangle as whole-pixel rectangles, which SDL fills far faster
-    // than long thin triangles: all of it, or for rounded corners a middle band and the strips
-    // above and below it, with a fan for each corner.
+    // than long thin triangles: all of it, or for rounded corners (opaque fills only, as the
+    // pieces overlap a little) a middle band and the strips above and below it, with a fan for
+    // each corner.
     void fillUprightRect(const RectShape& rect, const Affine& t, SDL_Color c, int cornerSegments) {
         if (c.a == 0) return;
         const Box b = rect.localBox();
@@ -494,31 +559,32 @@ private:
 
     // ---- textures ----
 
-    const Texture* imageTexture(const std::string& file) {
+    // The picture of `file` (made from the library's pixels on first use), or null when missing.
+    ImageTexture* imageTexture(const std::string& file) {
         auto it = imageTextures_.find(file);
         if (it == imageTextures_.end()) {
-            Texture texture;
+            ImageTexture image;
             if (SurfacePtr pixels = images_.takePixels(file)) {
                 const ImageLibrary::Info info = images_.info(file);
-                texture = makeTexture(*pixels, info.opaque);
-                texture.visible = info.visible;
+                image.picture = makeTexture(*pixels, info.opaque);
+                image.picture.visible = info.visible;
             }
-            it = imageTextures_.emplace(file, std::move(texture)).first;
+            it = imageTextures_.emplace(file, std::move(image)).first;
         }
-        return it->second.handle ? &it->second : nullptr;
+        return it->second.picture.handle ? &it->second : nullptr;
     }
 
     // The texture to copy into a `width` x `height` rectangle: the picture itself at its own
     // size, its copy at that size once the size has held for stableFrames, else the picture,
-    // which SDL stretches as it copies.
-    const Texture& sizedCopy(const std::string& file, const Texture& picture, int width, int height) {
+    // which SDL stretches as it copies. Two nodes showing a picture at one size share its copy.
+    const Texture& sizedCopy(ImageTexture& image, int width, int height) {
+        const Texture& picture = image.picture;
         if (!software_ || (width == picture.width && height == picture.height) || width <= 0 || height <= 0)
             return picture;
-        SizedCopy& entry = sizedCopies_[{file, width, height}];
-        if (entry.lastFrame + 1 == frame_) ++entry.framesShown;
-        else if (entry.lastFrame != frame_) entry.framesShown = 1;
+        SizedCopy& entry = image.sizedCopies[{width, height}];
+        if (entry.lastFrame != frame_) entry.held.next(entry.lastFrame + 1 == frame_);
         entry.lastFrame = frame_;
-        if (!entry.texture.handle && entry.framesShown >= stableFrames) entry.texture = stretched(picture, width, height);
+        if (!entry.texture.handle && entry.held.settled()) entry.texture = stretched(picture, width, height);
         return entry.texture.handle ? entry.texture : picture;
     }
 
@@ -531,15 +597,14 @@ private:
         for (std::size_t i = 0; i < quad.size(); ++i) shape[i] = {quad[i].x - quad[0].x, quad[i].y - quad[0].y};
         TurnedCopy& entry = turnedCopies_[&node];
         entry.lastFrame = frame_;
-        if (entry.file == file && sameShape(entry.shape, shape)) {
-            ++entry.framesShown;
-        } else {
+        const bool held = entry.file == file && sameShape(entry.shape, shape);
+        entry.held.next(held);
+        if (!held) {
             entry.file = file;
             entry.shape = shape;
-            entry.framesShown = 1;
             entry.texture = {};
         }
-        if (!entry.texture.handle && entry.framesShown >= stableFrames) drawTurned(entry, picture, quad);
+        if (!entry.texture.handle && entry.held.settled()) drawTurned(entry, picture, quad);
         return entry.texture.handle ? &entry : nullptr;
     }
 
@@ -551,8 +616,10 @@ private:
         return true;
     }
 
-    // Draws the turned picture into a transparent texture around it, moved by whole pixels so
-    // that it covers and samples the same pixels as when drawn straight into the frame.
+    // Draws the turned picture into a transparent texture around it, moved by whole pixels, so
+    // that where the node stands as the copy is made, it covers and samples the same pixels as
+    // when drawn straight into the frame. Where the node moves after that, the copy is placed on
+    // the nearest whole pixels, up to half a pixel from where the picture itself would fall.
     void drawTurned(TurnedCopy& entry, const Texture& picture, const Quad& quad) {
         double minX = quad[0].x, minY = quad[0].y, maxX = quad[0].x, maxY = quad[0].y;
         for (Vec2 p : quad) {
@@ -714,20 +781,20 @@ private:
     ImageLibrary& images_;
     const Fonts& fonts_;
     bool software_ = false;
-    bool skipCovered_ = true;
-    std::map<std::string, Texture> imageTextures_;
-    std::map<std::tuple<std::string, int, int>, SizedCopy> sizedCopies_;  // (file, width, height)
+    bool skipCoveredAndKeepShaded_ = true;
+    std::map<std::string, ImageTexture> imageTextures_;
     // Keyed by node address, only compared, never followed, like texts_.
     std::map<const DisplayObject*, TurnedCopy> turnedCopies_;
-    // The frame up to a shade, while the layers up to it (shadedKeys_) stay as they were;
-    // lastKeys_ are the layers of the last frame, to see that they held.
+    // The frame up to a shade (held while frameKept_), drawn of the layers in lastKeys_, the
+    // last frame's; keys_ is room for the next frame's, to see that they held (layersHeld_).
     Texture underShade_;
-    std::vector<LayerKey> shadedKeys_, lastKeys_;
+    bool frameKept_ = false;
+    std::vector<LayerKey> lastKeys_, keys_;
+    HeldFrames layersHeld_;
     // Keyed by node address, only compared, never followed. An address reused by a new node
     // re-renders unless text, font and size all match, and then the texture is right anyway.
     std::map<const DisplayObject*, TextTexture> texts_;
     unsigned frame_ = 0;
-    double layoutScale_ = 1;  // the letterbox scale of this frame
     std::vector<DrawItem> items_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

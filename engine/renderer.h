@@ -33,9 +33,9 @@ public:
     // whole output hides is not drawn at all, and a software renderer keeps the frame under a
     // translucent shade while nothing under it changes; the frame looks the same.
     virtual void draw(const Group& stage, std::span<const DebugOutline> outlines, bool drawNodes) = 0;
-    // Whether hidden layers are skipped and the frame under a still shade is kept (the default);
-    // false draws every layer every frame, to compare frames.
-    virtual void setSkipCovered(bool skip) = 0;
+    // Whether hidden layers are skipped and the frame under a still shade is kept (both on by
+    // default); false draws every layer every frame, to compare frames.
+    virtual void setSkipCoveredAndKeepShaded(bool on) = 0;
     // Shows the frame (window renderer); no-op off-screen.
     virtual void present() = 0;
     // Writes the last drawn frame as a PNG file; false on failure.

@@ -29,7 +29,10 @@ TEST_P(ConsoleRecord, KeepsTheLatestLinesWithinABound) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         ASSERT_EQ(lines[i], "line\t" + std::to_string(first + i)) << "kept line " << i;
     EXPECT_EQ(console.count("line\t" + std::to_string(c.printed - 1)), 1u);
-    EXPECT_TRUE(console.contains("\t" + std::to_string(c.printed - c.keptAtLeast)));
+    // Appended, not "\t" + std::string, about which GCC 12 warns falsely (-Wrestrict).
+    std::string oldestKept = "\t";
+    oldestKept += std::to_string(c.printed - c.keptAtLeast);
+    EXPECT_TRUE(console.contains(oldestKept));
     EXPECT_EQ(console.contains("line\t0"), first == 0);
 }
 

@@ -33,11 +33,6 @@ struct Rgb {
     int r, g, b;
 };
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 // An 8 x 8 picture in four 4 x 4 quadrants: red top-left, green top-right, blue bottom-left,
 // white bottom-right, so a probe tells which way the image was turned.
 void writeQuadrantPng(const std::filesystem::path& file) {
@@ -54,8 +49,9 @@ void writeQuadrantPng(const std::filesystem::path& file) {
     ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
 }
 
-// A picture with a different colour in every pixel (so a squeeze or a shift shows), of one alpha.
-void writeGradientPng(const std::filesystem::path& file, int w, int h, Uint8 alpha = 255) {
+// A picture with a different colour in every pixel (so a squeeze or a shift shows), of one alpha
+// but for a fully transparent border `border` pixels wide.
+void writeGradientPng(const std::filesystem::path& file, int w, int h, Uint8 alpha = 255, int border = 0) {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     ASSERT_TRUE(s);
     for (int y = 0; y < h; ++y)
@@ -64,7 +60,8 @@ void writeGradientPng(const std::filesystem::path& file, int w, int h, Uint8 alp
             p[0] = static_cast<Uint8>(x * 255 / w);
             p[1] = static_cast<Uint8>(y * 255 / h);
             p[2] = static_cast<Uint8>((x * 7 + y * 13) % 256);
-            p[3] = alpha;
+            const bool inBorder = x < border || y < border || x >= w - border || y >= h - border;
+            p[3] = inBorder ? 0 : alpha;
         }
     ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0);
 }
@@ -307,6 +304,39 @@ TEST_F(RendererTest, DebugOutlinesDrawOverOrInsteadOfNodes) {
     }
 }
 
+// A filled rectangle, sharp or rounded, opaque or not, wherever it stands, has one colour inside:
+// no pixel of it is filled twice.
+TEST_F(RendererTest, FilledRectangleHasOneColourInside) {
+    const struct {
+        const char* what;
+        double x, radius, alpha;
+    } cases[] = {
+        {"translucent rounded at a whole x", 300, 20, 0.5},
+        {"translucent rounded at a fractional x", 300.7, 20, 0.5},
+        {"translucent sharp at a fractional x", 300.7, 0, 0.5},
+        {"opaque rounded at a fractional x", 300.7, 20, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
+        auto rect = display->newRoundedRect(c.x, 300.4, 100, 60, c.radius);
+        rect->setAlpha(c.alpha);
+        drawAndLoad();
+        int lit = 0, otherColour = 0, inside = -1;
+        for (int y = 250; y < 350; ++y)
+            for (int x = 171 + 230; x < 171 + 370; ++x) {
+                const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+                if (p[0] + p[1] + p[2] == 0) continue;
+                if (inside < 0) inside = p[0];
+                ++lit;
+                otherColour += p[0] != inside || p[1] != inside || p[2] != inside;
+            }
+        EXPECT_NEAR(inside, 255 * c.alpha, 1);
+        EXPECT_GT(lit, 5000);
+        EXPECT_EQ(otherColour, 0);
+    }
+}
+
 // Text textures live as long as their node is drawn; image textures are made once per file.
 TEST_F(RendererTest, TextureBytesFollowTheDrawnNodes) {
     display->newImage("quad.png", 8, 8);
@@ -335,6 +365,27 @@ TEST_F(RendererTest, TextureBytesFollowTheDrawnNodes) {
     text->removeSelf();
     renderer->draw(*display->stage(), {}, true);
     EXPECT_EQ(renderer->textureBytes(), imageBytes);
+}
+
+// A picture's copy at the size or turn a node shows it at is let go with the node.
+TEST_F(RendererTest, CopiesAreLetGoWithTheirNode) {
+    const struct {
+        const char* what;
+        double xScale, yScale, degrees;
+    } cases[] = {{"sized", 2.5, 1.5, 0}, {"turned", 1, 1, 30}};
+    const std::size_t pictureBytes = 8 * 8 * 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = display->newImage("quad.png", 8, 8);
+        image->setPosition(300.3, 300.6);
+        image->setScale(c.xScale, c.yScale);
+        image->setRotation(c.degrees);
+        for (int i = 0; i < 10; ++i) renderer->draw(*display->stage(), {}, true);
+        EXPECT_GT(renderer->textureBytes(), pictureBytes) << "a copy was made";
+        image->removeSelf();
+        renderer->draw(*display->stage(), {}, true);
+        EXPECT_EQ(renderer->textureBytes(), pictureBytes);
+    }
 }
 
 // Upright pictures are placed on whole pixels at their own size, wherever they stand, instead of
@@ -372,31 +423,41 @@ TEST_F(RendererTest, UprightPictureAtFractionalPositionsKeepsItsExactPixels) {
 }
 
 // A picture whose every pixel is opaque is marked so when loaded and copied as it is while its
-// alpha allows; at half alpha it is blended.
+// alpha allows; at half alpha it is blended, and so is a picture with translucent pixels. (Blending
+// an opaque picture at full alpha gives the same pixels as copying it: what the copy saves is time,
+// which the screen benchmark shows.)
 TEST_F(RendererTest, OpaquePictureIsCopiedAsItIs) {
     writeGradientPng(dir / "opaque.png", 40, 30);
     writeGradientPng(dir / "nearly.png", 40, 30, 254);
+    writeGradientPng(dir / "translucent.png", 40, 30, 128);
     EXPECT_TRUE(images->info("opaque.png").opaque);
     EXPECT_FALSE(images->info("nearly.png").opaque);
-    SurfacePtr source = loadRgba(dir / "opaque.png");
-    ASSERT_TRUE(source);
+    const struct {
+        const char* file;
+        double alpha;
+        double weight;  // of the picture over the red rectangle under it
+    } cases[] = {{"opaque.png", 1, 1}, {"opaque.png", 0.5, 0.5}, {"translucent.png", 1, 128.0 / 255}};
     display->newRect(400, 300, 100, 100)->setFillColor(1, 0, 0);
-    auto image = display->newImage("opaque.png", 40, 30);
-    image->setPosition(400, 300);
-    for (double alpha : {1.0, 0.5}) {
-        image->setAlpha(alpha);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at alpha " + std::to_string(c.alpha));
+        SurfacePtr source = loadRgba(dir / c.file);
+        ASSERT_TRUE(source);
+        auto image = display->newImage(c.file, 40, 30);
+        image->setPosition(400, 300);
+        image->setAlpha(c.alpha);
         drawAndLoad();
+        image->removeSelf();
         int wrong = 0;
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x) {
                 const Uint8* s = static_cast<const Uint8*>(source->pixels) + y * source->pitch + x * 4;
                 const Uint8* got = static_cast<const Uint8*>(shot->pixels) + (285 + y) * shot->pitch + (171 + 380 + x) * 4;
-                const int want[3] = {alpha == 1 ? s[0] : (s[0] + 255) / 2, alpha == 1 ? s[1] : s[1] / 2,
-                                     alpha == 1 ? s[2] : s[2] / 2};
-                const int tolerance = alpha == 1 ? 0 : 2;
-                for (int c = 0; c < 3; ++c) wrong += std::abs(got[c] - want[c]) > tolerance;
+                const int under[3] = {red.r, red.g, red.b};
+                const int tolerance = c.weight == 1 ? 0 : 2;
+                for (int k = 0; k < 3; ++k)
+                    wrong += std::abs(got[k] - (s[k] * c.weight + under[k] * (1 - c.weight))) > tolerance + 0.5;
             }
-        EXPECT_EQ(wrong, 0) << "alpha " << alpha;
+        EXPECT_EQ(wrong, 0);
     }
 }
 
@@ -425,16 +486,22 @@ TEST_F(RendererTest, NearlyUprightPictureIsDrawnUprightATurnedOneIsNot) {
 // rendered at half size.
 TEST_F(RendererTest, SettledNodesAreDrawnFromCopiesAtTheirShownSize) {
     writeGradientPng(dir / "gradient.png", 37, 23, 200);
+    // The filter spreads the visible pixels into the border: the copy must keep what it reaches.
+    writeGradientPng(dir / "bordered.png", 37, 23, 255, 4);
     const struct {
         const char* what;
+        const char* file;
         double xScale, yScale, degrees;
         int tolerance;  // a turned copy is blended by another blitter than the triangles, rounding apart
-    } cases[] = {{"stretched", 2.5, 1.5, 0, 0}, {"turned", 1, 1, 30, 2}, {"turned and stretched", 2, 1, -12, 2}};
+    } cases[] = {{"stretched", "gradient.png", 2.5, 1.5, 0, 0},
+                 {"stretched with a transparent border", "bordered.png", 2.5, 1.5, 0, 0},
+                 {"turned", "gradient.png", 1, 1, 30, 2},
+                 {"turned and stretched", "gradient.png", 2, 1, -12, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
         display->newRect(300, 300, 200, 200)->setFillColor(0.2, 0.4, 0.9);
-        auto image = display->newImage("gradient.png", 37, 23);
+        auto image = display->newImage(c.file, 37, 23);
         image->setPosition(300.4, 300.7);
         image->setScale(c.xScale, c.yScale);
         image->setRotation(c.degrees);
@@ -456,22 +523,131 @@ TEST_F(RendererTest, SettledNodesAreDrawnFromCopiesAtTheirShownSize) {
     EXPECT_LT(painter->textureBytes(), atLayoutSize * 2 / 5);
 }
 
-// Under a translucent shade over most of the frame the frame up to the shade is kept while it
-// stays the same; a node that moves under the shade must still show where it is.
-TEST_F(RendererTest, MovingUnderAShadeLooksAsWithoutKeepingTheFrame) {
+// The smallest rectangle that holds every pixel of `frame` that is not black.
+PixelRect litArea(const SDL_Surface& frame) {
+    int x0 = frame.w, y0 = frame.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < frame.h; ++y)
+        for (int x = 0; x < frame.w; ++x) {
+            const Uint8* p = static_cast<const Uint8*>(frame.pixels) + y * frame.pitch + x * 4;
+            if (p[0] + p[1] + p[2] == 0) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    return {x0, y0, x1 + 1 - x0, y1 + 1 - y0};
+}
+
+// A text settled at a scale is shown at that scale both ways: rendered at its shown size when
+// scaled alike both ways, stretched from its layout size when not.
+TEST_F(RendererTest, SettledTextIsShownAtItsScale) {
+    const struct {
+        double xScale, yScale;
+    } cases[] = {{1, 1}, {0.5, 0.5}, {2, 1}, {1, 2}, {0.5, 1.5}};
+    auto text = display->newText("SCORE", 512, 384, "Arial", 40);
+    PixelRect plain{};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.xScale) + " x " + std::to_string(c.yScale));
+        text->setScale(c.xScale, c.yScale);
+        auto painter = Renderer::createSoftware(1366, 768, *images, *fonts);
+        SurfacePtr frame;
+        for (int i = 0; i < 10; ++i) frame = drawnFrame(*painter, *display->stage(), dir / "text.png");
+        ASSERT_TRUE(frame);
+        const PixelRect lit = litArea(*frame);
+        if (c.xScale == 1 && c.yScale == 1) plain = lit;
+        ASSERT_GT(plain.w, 50);
+        EXPECT_NEAR(static_cast<double>(lit.w) / plain.w, c.xScale, 0.1 * c.xScale);
+        EXPECT_NEAR(static_cast<double>(lit.h) / plain.h, c.yScale, 0.1 * c.yScale);
+    }
+}
+
+// The nodes of a frame under a translucent shade over the whole output.
+struct ShadedScene {
+    std::shared_ptr<Image> picture;
+    std::shared_ptr<RectShape> box;
+    std::shared_ptr<Text> text;  // shown at half its size
+    std::shared_ptr<Sprite> sprite;
+    std::shared_ptr<RectShape> shade;
+};
+
+// Under a translucent shade over most of the frame the frame up to the shade is kept once the
+// layers under it have held for a while. Whatever changes under the shade, or the shade going,
+// must show at once, and every frame must look as when every layer is drawn: a text shown at
+// half size is rendered at that size, and a turned picture drawn from its turned copy (which
+// rounds a little apart from drawing it turned), only after a few frames. A kept frame must not
+// miss that, nor let them go while it hides them.
+TEST_F(RendererTest, UnderAShadeEveryFrameLooksAsWithoutKeepingTheFrame) {
     writeGradientPng(dir / "gradient.png", 37, 23);
-    auto image = display->newImage("gradient.png", 90, 60);
-    image->setPosition(300, 300);
-    display->newRect(512, 384, 1024, 768)->setAlpha(0.6);
-    display->newImage("quad.png", 40, 40)->setPosition(600, 300);
-    auto plain = Renderer::createSoftware(1366, 768, *images, *fonts);
-    plain->setSkipCovered(false);
-    for (int frame = 0; frame < 8; ++frame) {
-        if (frame == 5) image->setX(340);
-        SurfacePtr kept = drawnFrame(*renderer, *display->stage(), dir / "kept.png");
-        SurfacePtr drawn = drawnFrame(*plain, *display->stage(), dir / "plain.png");
-        ASSERT_TRUE(kept && drawn);
-        EXPECT_EQ(largestDifference(*kept, *drawn), 0) << "frame " << frame;
+    writeGradientPng(dir / "faint.png", 37, 23, 200);
+    const struct {
+        const char* what;
+        void (*change)(ShadedScene&);
+    } cases[] = {
+        {"nothing", [](ShadedScene&) {}},
+        {"a picture moves", [](ShadedScene& s) { s.picture->setX(340); }},
+        {"a picture fades", [](ShadedScene& s) { s.picture->setAlpha(0.5); }},
+        {"a rectangle changes colour", [](ShadedScene& s) { s.box->setFillColor(0, 1, 0); }},
+        {"a text changes, not its width", [](ShadedScene& s) { s.text->setText("4,321"); }},
+        {"a sprite shows another frame", [](ShadedScene& s) { s.sprite->setFrame(2); }},
+        {"the shade goes", [](ShadedScene& s) { s.shade->removeSelf(); }},
+    };
+    constexpr int changeAt = 7, frames = 14;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
+        ShadedScene scene;
+        scene.picture = display->newImage("gradient.png", 90, 60);
+        scene.picture->setPosition(300, 300);
+        scene.box = display->newRect(500, 500, 120, 80);
+        scene.box->setFillColor(1, 0, 0);
+        scene.text = display->newText("1,234", 500, 200, "Arial", 80);
+        scene.text->setScale(0.5);
+        scene.sprite = display->newSprite({"quad.png", "gradient.png"}, 40, 40);
+        scene.sprite->setPosition(700, 300);
+        auto turned = display->newImage("faint.png", 60, 40);
+        turned->setPosition(200, 550);
+        turned->setRotation(30);
+        scene.shade = display->newRect(512, 384, 1024, 768);
+        scene.shade->setAlpha(0.6);
+        display->newImage("quad.png", 40, 40)->setPosition(600, 300);
+        // At half the size (letterbox scale 0.5), as the frames are many.
+        auto keeping = Renderer::createSoftware(684, 384, *images, *fonts);
+        auto plain = Renderer::createSoftware(684, 384, *images, *fonts);
+        plain->setSkipCoveredAndKeepShaded(false);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (frame == changeAt) c.change(scene);
+            SurfacePtr kept = drawnFrame(*keeping, *display->stage(), dir / "kept.png");
+            SurfacePtr drawn = drawnFrame(*plain, *display->stage(), dir / "plain.png");
+            ASSERT_TRUE(kept && drawn);
+            EXPECT_EQ(largestDifference(*kept, *drawn), 0) << "frame " << frame;
+        }
+    }
+}
+
+// Only an opaque picture drawn at full alpha over the whole output hides what lies under it: one
+// with translucent pixels, or one drawn faded, lets it show as when every layer is drawn.
+TEST_F(RendererTest, OnlyAnOpaqueFullScreenPictureHidesWhatIsUnderIt) {
+    writeGradientPng(dir / "opaque.png", 64, 48);
+    writeGradientPng(dir / "translucent.png", 64, 48, 128);
+    const struct {
+        const char* what;
+        const char* file;
+        double alpha;
+    } cases[] = {{"opaque", "opaque.png", 1}, {"translucent pixels", "translucent.png", 1}, {"faded", "opaque.png", 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
+        display->newRect(512, 384, 300, 200)->setFillColor(1, 0, 0);
+        auto cover = display->newImage(c.file, 1366, 768);  // the whole output, margins included
+        cover->setPosition(512, 384);
+        cover->setAlpha(c.alpha);
+        auto skipping = Renderer::createSoftware(1366, 768, *images, *fonts);
+        auto plain = Renderer::createSoftware(1366, 768, *images, *fonts);
+        plain->setSkipCoveredAndKeepShaded(false);
+        SurfacePtr a = drawnFrame(*skipping, *display->stage(), dir / "skipping.png");
+        SurfacePtr b = drawnFrame(*plain, *display->stage(), dir / "plain.png");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(largestDifference(*a, *b), 0);
     }
 }
 
@@ -503,7 +679,7 @@ TEST(ScreenFrames, SkippingHiddenLayersChangesNoPixel) {
         }
         auto skipping = Renderer::createSoftware(1366, 768, g.rt->images(), g.rt->fonts());
         auto plain = Renderer::createSoftware(1366, 768, g.rt->images(), g.rt->fonts());
-        plain->setSkipCovered(false);
+        plain->setSkipCoveredAndKeepShaded(false);
         const Group& stage = *g.rt->display().stage();
         for (int frame = 0; frame < 4; ++frame) {
             g.frames(1);
