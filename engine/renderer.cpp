@@ -116,11 +116,11 @@ struct LayerKey {
     bool operator==(const LayerKey&) const = default;
 };
 
-Uint8 alphaByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
+// A channel from 0 to 1 as a byte.
+Uint8 channelByte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
 SDL_Color toSdl(Color c, double alpha) {
-    auto byte = [](double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
+    return {channelByte(c.r), channelByte(c.g), channelByte(c.b), channelByte(c.a * alpha)};
 }
 
 const Color placeholderFill{1, 0, 1, 1};
@@ -238,7 +238,7 @@ private:
         for (std::size_t i = items_.size(); i-- > 0;) {
             const DrawItem& item = items_[i];
             Picture picture = pictureOf(*item.node);
-            if (!picture.file || picture.missing || alphaByte(item.alpha) != 255) continue;
+            if (!picture.file || picture.missing || channelByte(item.alpha) != 255) continue;
             Quad quad = quadOf(item.transform, item.node->localBox());
             if (!isUpright(quad)) continue;
             PixelRect r = snappedRect(quad);
@@ -257,7 +257,7 @@ private:
             const DrawItem& item = items_[i];
             if (item.node->kind() != NodeKind::rect) continue;
             const auto& rect = static_cast<const RectShape&>(*item.node);
-            const Uint8 a = alphaByte(rect.fill().a * item.alpha);
+            const Uint8 a = channelByte(rect.fill().a * item.alpha);
             if (a == 0 || a == 255 || (rect.strokeWidth() > 0 && rect.stroke().a > 0)) continue;
             Quad quad = quadOf(item.transform, rect.localBox());
             if (!isUpright(quad)) continue;
