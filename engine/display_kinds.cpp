@@ -14,7 +14,6 @@ void Sprite::setFrame(int frame) {
     if (removed() || frame < 1 || frame > numFrames()) return;
     playing_ = false;
     frame_ = frame;
-    touchRevision();
 }
 
 int Sprite::frame() const {
@@ -34,7 +33,6 @@ void Sprite::setSequence(const std::string& name) {
             sequence_ = &s;
             playing_ = false;
             frame_ = std::clamp(s.start, 1, std::max(1, numFrames()));
-            touchRevision();
         }
 }
 
@@ -62,13 +60,11 @@ void Text::setText(std::string t) {
     if (removed() || t == text_) return;
     text_ = std::move(t);
     if (measurer_) measured_ = measurer_->measure(text_, font_, size_);
-    touchRevision();
 }
 
 void Text::setFillColor(double r, double g, double b, double a) {
     if (removed()) return;
     fill_ = Color::clamped(r, g, b, a);
-    touchRevision();
 }
 
 Box Text::localBox() const { return anchoredBox(measured_.x, measured_.y, anchorX(), anchorY()); }
@@ -76,19 +72,16 @@ Box Text::localBox() const { return anchoredBox(measured_.x, measured_.y, anchor
 void Shape::setFillColor(double r, double g, double b, double a) {
     if (removed()) return;
     fill_ = Color::clamped(r, g, b, a);
-    touchRevision();
 }
 
 void Shape::setStrokeColor(double r, double g, double b, double a) {
     if (removed()) return;
     stroke_ = Color::clamped(r, g, b, a);
-    touchRevision();
 }
 
 void Shape::setStrokeWidth(double w) {
     if (removed()) return;
     strokeWidth_ = std::max(0.0, w);
-    touchRevision();
 }
 
 Box RectShape::localBox() const { return anchoredBox(w_, h_, anchorX(), anchorY()); }

@@ -110,12 +110,8 @@ public:
     // Used by the physics layer after a step: moves the node without telling the hook.
     void setTransformFromBody(double x, double y, double degrees);
 
-    // Bumped whenever something the renderer caches changes (text, colour, size).
-    unsigned revision() const { return revision_; }
-
 protected:
     explicit DisplayObject(NodeKind kind) : kind_(kind) {}
-    void touchRevision() { ++revision_; }
     virtual void markRemoved();
     void notifyTransformSet();
 
@@ -131,7 +127,6 @@ private:
     TouchListener touchListener_;
     TapListener tapListener_;
     BodyHook* bodyHook_ = nullptr;  // non-owning: the physics world owns bodies
-    unsigned revision_ = 0;
 };
 
 using NodePtr = std::shared_ptr<DisplayObject>;

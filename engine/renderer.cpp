@@ -113,6 +113,7 @@ struct LayerKey {
     double fontSize = 0;
     Color fill{}, stroke{};
     double strokeWidth = 0;
+    double cornerRadius = 0;
     bool operator==(const LayerKey&) const = default;
 };
 
@@ -281,6 +282,7 @@ private:
         key.fontSize = 0;
         key.fill = key.stroke = {};
         key.strokeWidth = 0;
+        key.cornerRadius = 0;
         if (Picture picture = pictureOf(node); picture.file) key.name = *picture.file;
         if (node.kind() == NodeKind::text) {
             const auto& text = static_cast<const Text&>(node);
@@ -293,6 +295,7 @@ private:
             key.stroke = shape->stroke();
             key.strokeWidth = shape->strokeWidth();
         }
+        if (const auto* rect = dynamic_cast<const RectShape*>(&node)) key.cornerRadius = rect->cornerRadius();
     }
 
     // Under a shade the game stands still (paused, or its result shown), yet every pixel under

@@ -1,11 +1,16 @@
 // The alert's layout: the message wraps inside the panel, which grows by a line for each line
-// after the first; the title and the buttons keep their places against the panel's edges.
+// after the first; the title and the buttons keep their places against the panel's edges. A line
+// as wide as the room for it is not broken.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/alerts.h"
+#include "engine/console.h"
+#include "engine/image_library.h"
 #include "runtime_fixture.h"
 
 namespace {
@@ -99,5 +104,40 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"BrokenBetweenCharactersNeverInsideOne", repeat("\u00e9", 90), 3},
                       WrapCase{"ALineEndStartsANewLine", "First line\nSecond line", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A font in which every character is 10 units wide, so that a line's width is known to the unit:
+// the panel leaves 500 units for a line of the message.
+class EvenWidths : public eng::TextMeasurer {
+public:
+    eng::Vec2 measure(const std::string& text, const std::string&, double size) const override {
+        return {10.0 * static_cast<double>(text.size()), size};
+    }
+};
+
+// A line exactly as wide as the room for it keeps what it holds; one character more does not.
+TEST(AlertWrap, ALineThatFitsExactlyStaysWhole) {
+    const std::string a24(24, 'a'), b25(25, 'b'), b26(26, 'b'), w50(50, 'w');
+    const struct {
+        const char* what;
+        std::string message;
+        std::vector<std::string> lines;
+    } cases[] = {{"two words that fill the line", a24 + " " + b25, {a24 + " " + b25}},
+                 {"the second word a character wider", a24 + " " + b26, {a24, b26}},
+                 {"a word as wide as the line", w50, {w50}},
+                 {"a word a character wider", w50 + "x", {w50, "x"}}};
+    const std::filesystem::path dir = enginetest::freshDir("bvt-alert");
+    eng::Console console(false);
+    eng::ImageLibrary images(dir, console);
+    eng::Display display(images, std::make_shared<EvenWidths>());
+    eng::Alerts alerts(display);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.show("Title", c.message, {"OK"}, [](int) {});
+        std::vector<std::string> shown;
+        for (const auto& line : alerts.messageLines()) shown.push_back(line->text());
+        EXPECT_EQ(shown, c.lines);
+    }
+    std::filesystem::remove_all(dir);
+}
 
 }  // namespace

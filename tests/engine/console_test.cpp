@@ -37,8 +37,9 @@ TEST_P(ConsoleRecord, KeepsTheLatestLinesWithinABound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ConsoleRecord,
-                         ::testing::Values(RecordCase{10, 10}, RecordCase{eng::Console::keptLines * 2,
-                                                                           eng::Console::keptLines * 2},
+                         ::testing::Values(RecordCase{10, 10},
+                                           RecordCase{eng::Console::keptLines * 2, eng::Console::keptLines * 2},
+                                           RecordCase{eng::Console::keptLines * 2 + 1, eng::Console::keptLines},
                                            RecordCase{1'000'000, eng::Console::keptLines}));
 
 }  // namespace

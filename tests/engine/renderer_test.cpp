@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -285,6 +287,33 @@ TEST_F(RendererTest, ImagesThatAreNoRegularFileOrTooLargeAreMissing) {
     EXPECT_EQ(images->info("edge.png").width, 8192) << "as wide as allowed";
 }
 
+// Pictures up to 64 MiB of decoded pixels load; a column or a row of pixels more is too large,
+// however small its file. Real files, of one colour each so that they compress to little.
+TEST_F(RendererTest, ImagesUpToTheDecodedLimitLoad) {
+    const struct {
+        const char* name;
+        int width, height;
+        bool loads;
+    } cases[] = {{"limit.png", 4096, 4096, true}, {"wider.png", 4097, 4096, false}, {"taller.png", 4096, 4097, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfacePtr plain(SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 8, SDL_PIXELFORMAT_INDEX8));
+        ASSERT_TRUE(plain);
+        const SDL_Color grey{90, 90, 90, 255};
+        SDL_SetPaletteColors(plain->format->palette, &grey, 0, 1);
+        ASSERT_EQ(IMG_SavePNG(plain.get(), (dir / c.name).c_str()), 0) << IMG_GetError();
+        plain.reset();
+        const ImageLibrary::Info info = images->info(c.name);
+        EXPECT_EQ(info.missing, !c.loads);
+        EXPECT_EQ(console.count(std::string("missing image\t") + c.name), c.loads ? 0u : 1u);
+        if (!c.loads) continue;
+        EXPECT_EQ(info.width, c.width);
+        EXPECT_EQ(info.height, c.height);
+        EXPECT_TRUE(info.opaque);
+        EXPECT_TRUE(images->takePixels(c.name));
+    }
+}
+
 TEST_F(RendererTest, DebugOutlinesDrawOverOrInsteadOfNodes) {
     DebugOutline square;
     square.toContent = Affine::node(300, 300, 0, 1, 1);
@@ -523,6 +552,41 @@ TEST_F(RendererTest, SettledNodesAreDrawnFromCopiesAtTheirShownSize) {
     EXPECT_LT(painter->textureBytes(), atLayoutSize * 2 / 5);
 }
 
+// A turned sprite, once settled, is drawn from a copy of its frame turned; when it shows another
+// frame, set by hand or by its sequence playing on, that frame must show at once, drawn as a
+// painter that never kept a copy draws it.
+TEST_F(RendererTest, SettledTurnedSpriteShowsItsNewFrameAtOnce) {
+    writeGradientPng(dir / "gradient.png", 37, 23);
+    std::int64_t now = 0;
+    display->setClock([&now] { return now; });
+    const struct {
+        const char* what;
+        void (*showFrame2)(Sprite&, std::int64_t& now);
+    } cases[] = {{"a frame set by hand", [](Sprite& s, std::int64_t&) { s.setFrame(2); }},
+                 {"a playing sequence moves on", [](Sprite&, std::int64_t& now) { now += 500; }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
+        now = 0;
+        auto sprite = display->newSprite(SpriteSet{{"quad.png", "gradient.png"}, 60, 40, {{"run", 1, 2, 1000, 0}}});
+        sprite->setPosition(400.3, 300.6);
+        sprite->setRotation(30);
+        sprite->setSequence("run");
+        sprite->play();
+        auto painter = Renderer::createSoftware(1366, 768, *images, *fonts);
+        for (int i = 0; i < 10; ++i) painter->draw(*display->stage(), {}, true);
+        SurfacePtr settled = drawnFrame(*painter, *display->stage(), dir / "settled.png");
+        c.showFrame2(*sprite, now);
+        ASSERT_EQ(sprite->frame(), 2);
+        SurfacePtr changed = drawnFrame(*painter, *display->stage(), dir / "changed.png");
+        auto fresh = Renderer::createSoftware(1366, 768, *images, *fonts);
+        SurfacePtr wanted = drawnFrame(*fresh, *display->stage(), dir / "wanted.png");
+        ASSERT_TRUE(settled && changed && wanted);
+        EXPECT_GT(largestDifference(*settled, *wanted), 100) << "the two frames look apart";
+        EXPECT_EQ(largestDifference(*changed, *wanted), 0);
+    }
+}
+
 // The smallest rectangle that holds every pixel of `frame` that is not black.
 PixelRect litArea(const SDL_Surface& frame) {
     int x0 = frame.w, y0 = frame.h, x1 = -1, y1 = -1;
@@ -561,13 +625,44 @@ TEST_F(RendererTest, SettledTextIsShownAtItsScale) {
     }
 }
 
+// Room for one rounded rectangle at a time: each one made in it stands at the address of the one
+// before, as the allocator may well give a node made just after another went. The room lives as
+// long as the last rectangle made in it.
+class RoundedRectRoom {
+public:
+    std::shared_ptr<RectShape> make(double width, double height, double radius) {
+        return {new (room_->bytes) RectShape(width, height, radius), [room = room_](RectShape* r) { r->~RectShape(); }};
+    }
+
+private:
+    struct Bytes {
+        alignas(RectShape) std::byte bytes[sizeof(RectShape)];
+    };
+    std::shared_ptr<Bytes> room_ = std::make_shared<Bytes>();
+};
+
 // The nodes of a frame under a translucent shade over the whole output.
 struct ShadedScene {
     std::shared_ptr<Image> picture;
     std::shared_ptr<RectShape> box;
     std::shared_ptr<Text> text;  // shown at half its size
     std::shared_ptr<Sprite> sprite;
+    RoundedRectRoom room;
+    std::shared_ptr<RectShape> rounded;  // made in `room`
     std::shared_ptr<RectShape> shade;
+
+    // A rounded rectangle of `radius` in the place of `rounded`, made at its very address once
+    // it is gone: only its corners differ.
+    void roundedOfRadius(double radius) {
+        Group* parent = rounded ? rounded->parent() : nullptr;
+        const int index = parent ? parent->indexOf(rounded.get()) : -1;
+        if (rounded) rounded->removeSelf();
+        rounded.reset();
+        rounded = room.make(160, 100, radius);
+        rounded->setPosition(800, 560);
+        rounded->setFillColor(1, 0.8, 0);
+        if (parent) parent->insert(static_cast<std::size_t>(index), rounded);
+    }
 };
 
 // Under a translucent shade over most of the frame the frame up to the shade is kept once the
@@ -589,6 +684,7 @@ TEST_F(RendererTest, UnderAShadeEveryFrameLooksAsWithoutKeepingTheFrame) {
         {"a rectangle changes colour", [](ShadedScene& s) { s.box->setFillColor(0, 1, 0); }},
         {"a text changes, not its width", [](ShadedScene& s) { s.text->setText("4,321"); }},
         {"a sprite shows another frame", [](ShadedScene& s) { s.sprite->setFrame(2); }},
+        {"a rounded rectangle gives way to one of another radius", [](ShadedScene& s) { s.roundedOfRadius(45); }},
         {"the shade goes", [](ShadedScene& s) { s.shade->removeSelf(); }},
     };
     constexpr int changeAt = 7, frames = 14;
@@ -607,6 +703,8 @@ TEST_F(RendererTest, UnderAShadeEveryFrameLooksAsWithoutKeepingTheFrame) {
         auto turned = display->newImage("faint.png", 60, 40);
         turned->setPosition(200, 550);
         turned->setRotation(30);
+        scene.roundedOfRadius(10);
+        display->stage()->insert(scene.rounded);
         scene.shade = display->newRect(512, 384, 1024, 768);
         scene.shade->setAlpha(0.6);
         display->newImage("quad.png", 40, 40)->setPosition(600, 300);
@@ -625,21 +723,40 @@ TEST_F(RendererTest, UnderAShadeEveryFrameLooksAsWithoutKeepingTheFrame) {
 }
 
 // Only an opaque picture drawn at full alpha over the whole output hides what lies under it: one
-// with translucent pixels, or one drawn faded, lets it show as when every layer is drawn.
+// with translucent pixels, one drawn faded, or one that falls short of an edge of the output lets
+// it show as when every layer is drawn.
 TEST_F(RendererTest, OnlyAnOpaqueFullScreenPictureHidesWhatIsUnderIt) {
     writeGradientPng(dir / "opaque.png", 64, 48);
     writeGradientPng(dir / "translucent.png", 64, 48, 128);
+    struct Short {
+        int left, top, right, bottom;  // output pixels the picture leaves uncovered at each edge
+    };
     const struct {
         const char* what;
         const char* file;
         double alpha;
-    } cases[] = {{"opaque", "opaque.png", 1}, {"translucent pixels", "translucent.png", 1}, {"faded", "opaque.png", 0.5}};
+        Short margin;
+    } cases[] = {{"opaque", "opaque.png", 1, {}},
+                 {"translucent pixels", "translucent.png", 1, {}},
+                 {"faded", "opaque.png", 0.5, {}},
+                 {"short of the left edge", "opaque.png", 1, {40, 0, 0, 0}},
+                 {"short of the top edge", "opaque.png", 1, {0, 40, 0, 0}},
+                 {"short of the right edge", "opaque.png", 1, {0, 0, 40, 0}},
+                 {"short of the bottom edge", "opaque.png", 1, {0, 0, 0, 40}}};
+    const double marginX = 171;  // the left margin of the letterbox at scale 1
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         while (display->stage()->numChildren() > 0) display->stage()->child(0)->removeSelf();
+        // Under the picture, in the middle and along every edge of the output.
         display->newRect(512, 384, 300, 200)->setFillColor(1, 0, 0);
-        auto cover = display->newImage(c.file, 1366, 768);  // the whole output, margins included
-        cover->setPosition(512, 384);
+        display->newRect(512, 10, 1366, 20)->setFillColor(0, 1, 0);
+        display->newRect(512, 758, 1366, 20)->setFillColor(0, 1, 0);
+        display->newRect(-161, 384, 20, 768)->setFillColor(0, 0, 1);
+        display->newRect(1185, 384, 20, 768)->setFillColor(0, 0, 1);
+        const Short& m = c.margin;
+        const double width = 1366 - m.left - m.right, height = 768 - m.top - m.bottom;
+        auto cover = display->newImage(c.file, width, height);
+        cover->setPosition(m.left + width / 2 - marginX, m.top + height / 2);
         cover->setAlpha(c.alpha);
         auto skipping = Renderer::createSoftware(1366, 768, *images, *fonts);
         auto plain = Renderer::createSoftware(1366, 768, *images, *fonts);
