@@ -119,6 +119,17 @@ void eggPath(cairo_t* cr) {
     cairo_close_path(cr);
 }
 
+// The ink width of `text` in the bold face outlinedText draws with, at `size`.
+double boldTextWidth(cairo_t* cr, const char* text, double size) {
+    cairo_save(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    cairo_restore(cr);
+    return extents.width;
+}
+
 // A hand in a 100-wide frame, index finger up from y 0 to `finger`, cuff below the palm.
 void handShape(cairo_t* cr, double finger, double cuff) {
     const Rgb skin{1, 0.84, 0.68}, line{0.55, 0.33, 0.2};
@@ -254,8 +265,15 @@ void paintBanner(cairo_t* cr, double w, double h, int won) {
     setColor(cr, {1, 1, 1, 0.35});
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
+    // The result screen puts its stars over the right of the panel's top and its buttons over
+    // the middle and right of its bottom; the words stand in two lines at the left, clear of both.
     const Rgb textColour = won ? kGold : Rgb{0.95, 0.35, 0.3};
-    outlinedText(cr, won ? "YOU WIN!" : "YOU LOSE", w / 2, 0.47 * h, 130, textColour, kInk, 8);
+    const char* lines[] = {"YOU", won ? "WIN!" : "LOSE"};
+    const double column = 0.24 * w, widest = 0.25 * w;
+    double size = 110;
+    for (const char* line : lines) size = std::fmin(size, 110 * widest / boldTextWidth(cr, line, 110));
+    outlinedText(cr, lines[0], column, 0.34 * h, size, textColour, kInk, 8);
+    outlinedText(cr, lines[1], column, 0.6 * h, size, textColour, kInk, 8);
 }
 
 void paintEgg(cairo_t* cr, double w, double h, int variant) {
