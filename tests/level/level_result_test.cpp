@@ -414,7 +414,7 @@ TEST_F(ResultTest, ScreenshotsShowTheBannerTheStarsAndTheOverlay) {
     runUntil(opened + 4000);
     ASSERT_TRUE(screenshot(dir / "result_win.png"));
     shot_test::expectShows(dir / "result_win.png",
-                           {banner.probe("win banner", 200, 100, {243, 170, 34}), thirdStar,
+                           {banner.probe("win banner", 480, 100, {243, 170, 34}), thirdStar,
                             {"first star", cx + 60, cy - 101, {255, 234, 127}}, overlay, beyondOverlay});
 
     leaveScene();
@@ -423,7 +423,7 @@ TEST_F(ResultTest, ScreenshotsShowTheBannerTheStarsAndTheOverlay) {
     ASSERT_TRUE(screenshot(dir / "result_loss.png"));
     // No star: the banner shows where the third one would stand.
     shot_test::expectShows(dir / "result_loss.png",
-                           {banner.probe("lose banner", 200, 100, {128, 128, 165}),
+                           {banner.probe("lose banner", 480, 100, {128, 128, 165}),
                             banner.probe("lose banner without stars", 776, 96, {128, 128, 165}), overlay,
                             beyondOverlay});
 }

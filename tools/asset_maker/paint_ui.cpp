@@ -119,6 +119,17 @@ void eggPath(cairo_t* cr) {
     cairo_close_path(cr);
 }
 
+// The ink width of `text` in the bold face outlinedText draws with, at `size`.
+double boldTextWidth(cairo_t* cr, const char* text, double size) {
+    cairo_save(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    cairo_restore(cr);
+    return extents.width;
+}
+
 // A hand in a 100-wide frame, index finger up from y 0 to `finger`, cuff below the palm.
 void handShape(cairo_t* cr, double finger, double cuff) {
     const Rgb skin{1, 0.84, 0.68}, line{0.55, 0.33, 0.2};
@@ -254,13 +265,23 @@ void paintBanner(cairo_t* cr, double w, double h, int won) {
     setColor(cr, {1, 1, 1, 0.35});
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
+    // The result screen puts its stars over the right of the panel's top and its buttons over
+    // the middle and right of its bottom; the words stand in two lines at the left, clear of both.
     const Rgb textColour = won ? kGold : Rgb{0.95, 0.35, 0.3};
-    outlinedText(cr, won ? "YOU WIN!" : "YOU LOSE", w / 2, 0.47 * h, 130, textColour, kInk, 8);
+    const char* lines[] = {"YOU", won ? "WIN!" : "LOSE"};
+    const double column = 0.24 * w, widest = 0.25 * w;
+    double size = 110;
+    for (const char* line : lines) size = std::fmin(size, 110 * widest / boldTextWidth(cr, line, 110));
+    outlinedText(cr, lines[0], column, 0.34 * h, size, textColour, kInk, 8);
+    outlinedText(cr, lines[1], column, 0.6 * h, size, textColour, kInk, 8);
 }
 
 void paintEgg(cairo_t* cr, double w, double h, int variant) {
     cairo_scale(cr, w / 70, h / 70);
-    const Rgb colours[] = {{0.62, 0.62, 0.65}, {}, {0.45, 0.7, 0.98}, {1, 0.6, 0.75}, {1, 0.88, 0.35}};
+    // The grid writes each level's number in white across the egg's middle, from about y 18 to
+    // 54: the open eggs are deep enough there for white to read, and their spots, bands and
+    // highlight keep to the top and bottom.
+    const Rgb colours[] = {{0.62, 0.62, 0.65}, {}, {0.2, 0.45, 0.88}, {0.84, 0.28, 0.52}, {0.74, 0.45, 0}};
     const Rgb colour = colours[variant];
     eggPath(cr);
     verticalGradient(cr, shade(colour, 1.15), shade(colour, 0.75), 4, 68);
@@ -269,24 +290,27 @@ void paintEgg(cairo_t* cr, double w, double h, int variant) {
     cairo_clip(cr);
     setColor(cr, {1, 1, 1, 0.75});
     if (variant == 2) {  // white spots
-        const double spots[][3] = {{22, 22, 5}, {44, 18, 4}, {50, 42, 6},
-                                   {20, 50, 5}, {36, 60, 4}, {33, 36, 3}};
+        const double spots[][3] = {{43, 11, 3}, {20, 59, 3.5}, {35, 62, 4}, {50, 59, 3.5}};
         for (const auto& s : spots) ellipse(cr, s[0], s[1], s[2], s[2]);
         cairo_fill(cr);
     } else if (variant == 3) {  // zig-zag band
-        cairo_move_to(cr, 0, 40);
-        for (int i = 0; i <= 10; ++i) cairo_line_to(cr, i * 7, i % 2 == 0 ? 34 : 42);
-        cairo_set_line_width(cr, 5);
+        cairo_move_to(cr, 0, 60);
+        for (int i = 0; i <= 10; ++i) cairo_line_to(cr, i * 7, i % 2 == 0 ? 57 : 63);
+        cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     } else if (variant == 4) {  // band of dots
-        cairo_rectangle(cr, 0, 36, 70, 10);
-        setColor(cr, {0.4, 0.7, 0.25, 0.8});
+        cairo_rectangle(cr, 0, 56, 70, 8);
+        setColor(cr, {0.3, 0.6, 0.2, 0.85});
         cairo_fill(cr);
-        for (double x = 10; x < 64; x += 10) ellipse(cr, x, 41, 2.5, 2.5);
+        for (double x = 15; x < 60; x += 10) ellipse(cr, x, 60, 2, 2);
         setColor(cr, kWhite);
         cairo_fill(cr);
     }
-    ellipse(cr, 25, 20, 6, 10);
+    if (variant == 0) {
+        ellipse(cr, 25, 20, 6, 10);
+    } else {  // the highlight stays above the number
+        ellipse(cr, 28, 11, 5, 4);
+    }
     setColor(cr, {1, 1, 1, 0.35});
     cairo_fill(cr);
     cairo_restore(cr);
