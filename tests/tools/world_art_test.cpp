@@ -1,11 +1,15 @@
 // The world's pictures where they meet the level's layout: nothing but sky where the camera
-// brings a background under the HUD.
+// brings a background under the HUD, and slingshot struts whose tips carry the bands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <string>
 
+#include "level/level_fixture.h"
 #include "tools/picture_pixels.h"
 
 namespace {
@@ -41,6 +45,61 @@ TEST(WorldArt, BackgroundsShowOnlySkyWhereTheHudStands) {
         }
         EXPECT_EQ(rowsWithMore, 0) << "rows of the HUD band holding more than the sky, the first at row " << firstRow
                                    << ", column " << firstColumn;
+    }
+}
+
+class StrutArt : public ::testing::Test, public leveltest::LevelHarness {};
+
+// Each band runs from the projectile to a fixed anchor; the strut behind it must end there, so
+// that the band is tied to the wood, not to the air above or beside it. The struts are drawn at
+// their pictures' own size, centred on their positions and scaled about them.
+TEST_F(StrutArt, EachStrutsTipEndsAtItsBandsAnchor) {
+    constexpr double tolerance = 6;  // content units from the tip's top to the anchor
+    enterLevelArmed(2);
+    level::Level1& l = lvl();
+    touch(eng::TouchPhase::began, 210, 518);
+    touch(eng::TouchPhase::moved, 150, 500);  // pulled back: both bands drawn
+    ASSERT_TRUE(l.myLineBack && l.myLine);
+    struct Case {
+        const char* what;
+        std::shared_ptr<eng::Image> strut;
+        std::shared_ptr<eng::Line> band;
+    };
+    for (const Case& c : {Case{"back strut and band", l.strutBack, l.myLineBack},
+                          Case{"front strut and band", l.strutFront, l.myLine}}) {
+        SCOPED_TRACE(c.what);
+        const art_test::Picture picture(kAssets / c.strut->file());
+        ASSERT_TRUE(picture.loaded()) << IMG_GetError();
+        ASSERT_EQ(c.strut->imageWidth(), picture.width());
+        ASSERT_EQ(c.strut->imageHeight(), picture.height());
+        const double scale = c.strut->xScale();
+        ASSERT_EQ(c.strut->yScale(), scale);
+        // World point of a point of the picture, in pixels from its top left corner, and back.
+        auto toWorld = [&](double u, double v) {
+            return eng::Vec2{c.strut->x() + (u - picture.width() / 2.0) * scale,
+                             c.strut->y() + (v - picture.height() / 2.0) * scale};
+        };
+        const eng::Vec2 anchor{c.band->x() + c.band->end().x, c.band->y() + c.band->end().y};
+        const double u = (anchor.x - c.strut->x()) / scale + picture.width() / 2.0;
+        const double v = (anchor.y - c.strut->y()) / scale + picture.height() / 2.0;
+        EXPECT_GE(picture.at(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v))).a, 128)
+            << "the band's anchor (" << anchor.x << ", " << anchor.y << ") lies off the strut";
+
+        // The tip: the middle of the strut's topmost row of opaque pixels, at the row's top edge.
+        int top = -1;
+        double sumX = 0, count = 0;
+        for (int y = 0; y < picture.height() && top < 0; ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.at(x, y).a < 128) continue;
+                top = y;
+                sumX += x + 0.5;
+                ++count;
+            }
+        }
+        ASSERT_GE(top, 0) << "the strut's picture is empty";
+        const eng::Vec2 tip = toWorld(sumX / count, top);
+        EXPECT_LE(std::hypot(tip.x - anchor.x, tip.y - anchor.y), tolerance)
+            << "tip at (" << tip.x << ", " << tip.y << "), anchor at (" << anchor.x << ", " << anchor.y << ")";
     }
 }
 

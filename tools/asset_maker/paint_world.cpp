@@ -403,29 +403,49 @@ void paintGhost(cairo_t* cr, double w, double h, int pose) {
 }
 
 void paintStrut(cairo_t* cr, double w, double h, int variant) {
-    if (variant == 0) {  // the back strut mirrors the front one and sits in shade
-        cairo_translate(cr, w, 0);
-        cairo_scale(cr, -1, 1);
-    }
-    const double dim = variant == 0 ? 0.82 : 1.0;
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    auto stick = [&] {
-        cairo_move_to(cr, w * 0.78, h - 6);
-        cairo_curve_to(cr, w * 0.74, h * 0.55, w * 0.42, h * 0.3, w * 0.3, 10);
+    // The level draws each strut at its picture's own size, scaled 0.8 about its centre, at
+    // (240, 613) behind the projectile and (170, 613) in front. Each band ends at a fixed point,
+    // (229, 508) behind and (180, 513) in front: the strut's tip wraps that point, and its foot
+    // stands in the grass at y 688, the tips leaning in towards each other.
+    struct Place {
+        double centreX, anchorX, anchorY, footX;
     };
+    constexpr Place places[] = {{240, 229, 508, 244}, {170, 180, 513, 166}};  // back, front
+    constexpr double scale = 0.8, centreY = 613, footY = 688;
+    const Place& place = places[variant];
+    auto pixelX = [&](double x) { return w / 2 + (x - place.centreX) / scale; };
+    auto pixelY = [&](double y) { return h / 2 + (y - centreY) / scale; };
+    // The stick's rounded end lies a little below the anchor, so the band's end is on the wood.
+    const double tipX = pixelX(place.anchorX), tipY = pixelY(place.anchorY) + 4.5;
+    const double baseX = pixelX(place.footX), baseY = pixelY(footY);
+    const double rise = baseY - tipY, lean = baseX - tipX;
+    // The stick: upright at the foot, bending in towards the tip.
+    const double curve[4][2] = {{baseX, baseY},
+                                {baseX, baseY - rise * 0.45},
+                                {tipX + lean * 0.6, tipY + rise * 0.35},
+                                {tipX, tipY}};
+    auto along = [&](double t, int axis) {
+        const double u = 1 - t;
+        return u * u * u * curve[0][axis] + 3 * u * u * t * curve[1][axis] + 3 * u * t * t * curve[2][axis] +
+               t * t * t * curve[3][axis];
+    };
+    const double dim = variant == 0 ? 0.82 : 1.0;  // the back strut sits in shade
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     const double widths[] = {19, 14, 3};
     const Rgb colours[] = {shade({0.3, 0.17, 0.07}, dim), shade(kWood, dim * 0.92), shade(kWood, dim * 1.3)};
     for (int i = 0; i < 3; ++i) {
-        stick();
-        if (i == 2) cairo_translate(cr, -3, 0);
+        const double shift = i == 2 ? -3 : 0;  // the highlight, on the side the light comes from
+        cairo_move_to(cr, curve[0][0] + shift, curve[0][1]);
+        cairo_curve_to(cr, curve[1][0] + shift, curve[1][1], curve[2][0] + shift, curve[2][1], curve[3][0] + shift,
+                       curve[3][1]);
         setColor(cr, colours[i]);
         cairo_set_line_width(cr, widths[i]);
         cairo_stroke(cr);
     }
-    cairo_translate(cr, 3, 0);
-    for (double y = 22; y <= 40; y += 6) {  // leather wrap holding the band
-        cairo_move_to(cr, w * 0.2, y + 3);
-        cairo_line_to(cr, w * 0.58, y - 2);
+    for (double t : {0.99, 0.965, 0.94, 0.915}) {  // leather wrap holding the band
+        const double x = along(t, 0), y = along(t, 1);
+        cairo_move_to(cr, x - 9, y + 2.5);
+        cairo_line_to(cr, x + 9, y - 2.5);
     }
     setColor(cr, shade({0.25, 0.14, 0.08}, dim));
     cairo_set_line_width(cr, 4);
