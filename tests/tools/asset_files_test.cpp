@@ -179,8 +179,9 @@ constexpr ExpectedImage kImages[] = {
     {"ghost1-waiting.png", 106, 120},
     {"ghost1.png", 106, 120},
     {"ghost1-destroyed.png", 106, 120},
-    {"images/slingshot_strut_back.png", 50, 200},
-    {"images/slingshot_strut_front.png", 50, 200},
+    // Drawn at their own size, which puts their tips at the bands' anchors.
+    {"images/slingshot_strut_back.png", 60, 280},
+    {"images/slingshot_strut_front.png", 60, 280},
     {"greenpoof.png", 80, 70},
     {"background1.png", 1524, 1068},
     {"background2.png", 1524, 1068},

@@ -22,8 +22,8 @@ constexpr std::array kImages = std::to_array<ImageSpec>({
     {"ghost1-waiting.png", 106, 120, paintGhost, 0},
     {"ghost1.png", 106, 120, paintGhost, 1},
     {"ghost1-destroyed.png", 106, 120, paintGhost, 2},
-    {"images/slingshot_strut_back.png", 50, 200, paintStrut, 0},
-    {"images/slingshot_strut_front.png", 50, 200, paintStrut, 1},
+    {"images/slingshot_strut_back.png", 60, 280, paintStrut, 0},
+    {"images/slingshot_strut_front.png", 60, 280, paintStrut, 1},
     {"greenpoof.png", 80, 70, paintPoof, 0},
     // Scenery.
     {"background1.png", 1524, 1068, paintBackground, kDayLeft},

@@ -68,34 +68,49 @@ const Palette kDay{{0.33, 0.6, 0.92}, {0.8, 0.92, 1.0},  {0.55, 0.74, 0.56},
 const Palette kDusk{{0.14, 0.09, 0.3},  {0.96, 0.56, 0.36}, {0.36, 0.24, 0.44},
                     {0.17, 0.12, 0.24}, {0.98, 0.96, 0.85}, true};
 
+// Where a landscape's sky puts its sun or moon, its clouds and its stars, in rows of the image.
+struct SkyRows {
+    double glow;                     // centre of the sun or moon
+    double cloudTop, cloudBottom;    // range of the clouds' centres
+    double starTop, starBottom;
+};
+
+// The glow around the sun or moon, and how far a cloud's puffs reach above its centre, per
+// unit of its size.
+constexpr double kHaloRadius = 180, kGlowRadius = 64;
+constexpr double kCloudReachUp = 1.05, kMaxCloudSize = 70;
+
 // Sky, a sun or moon at `glowX` (relative to this image) and two hill bands of a landscape
 // `period` wide, of which this image shows x in [offset, offset + w).
 void landscape(cairo_t* cr, double w, double h, double offset, double period, double horizon,
-               const Palette& palette, double glowX) {
+               const Palette& palette, double glowX, const SkyRows& sky) {
     verticalGradient(cr, palette.skyTop, palette.skyBottom, 0, horizon);
     cairo_paint(cr);
     std::mt19937 rng(static_cast<unsigned>(offset) + 7);
     if (palette.night) {
         for (int i = 0; i < 90; ++i) {
-            ellipse(cr, uniform(rng, 10, w - 10), uniform(rng, 10, horizon * 0.55), 1.6, 1.6);
+            ellipse(cr, uniform(rng, 10, w - 10), uniform(rng, sky.starTop, sky.starBottom), 1.6, 1.6);
         }
         setColor(cr, {1, 1, 0.9, 0.8});
         cairo_fill(cr);
     }
     if (glowX > 0) {
-        cairo_pattern_t* halo =
-            cairo_pattern_create_radial(glowX, horizon * 0.3, 0, glowX, horizon * 0.3, 180);
+        cairo_pattern_t* halo = cairo_pattern_create_radial(glowX, sky.glow, 0, glowX, sky.glow, kHaloRadius);
         cairo_pattern_add_color_stop_rgba(halo, 0, palette.glow.r, palette.glow.g, palette.glow.b, 0.6);
         cairo_pattern_add_color_stop_rgba(halo, 1, palette.glow.r, palette.glow.g, palette.glow.b, 0);
         cairo_set_source(cr, halo);
         cairo_paint(cr);
         cairo_pattern_destroy(halo);
-        ellipse(cr, glowX, horizon * 0.3, 64, 64);
+        ellipse(cr, glowX, sky.glow, kGlowRadius, kGlowRadius);
         setColor(cr, palette.glow);
         cairo_fill(cr);
     }
     for (int i = 0; i < 3 && !palette.night; ++i) {
-        cloud(cr, uniform(rng, 200, w - 200), uniform(rng, 120, horizon * 0.45), uniform(rng, 40, 70));
+        // Size, row, then column: the order that keeps the title backdrop's clouds where they are.
+        const double size = uniform(rng, 40, kMaxCloudSize);
+        const double y = uniform(rng, sky.cloudTop, sky.cloudBottom);
+        const double x = uniform(rng, 200, w - 200);
+        cloud(cr, x, y, size);
     }
     const Ridge far{horizon - 110, {45, 24, 10}, {2, 5, 11}, {0.3, 1.7, 4.0}};
     const Ridge near{horizon - 20, {30, 16, 7}, {3, 7, 15}, {2.1, 0.4, 5.2}};
@@ -388,29 +403,49 @@ void paintGhost(cairo_t* cr, double w, double h, int pose) {
 }
 
 void paintStrut(cairo_t* cr, double w, double h, int variant) {
-    if (variant == 0) {  // the back strut mirrors the front one and sits in shade
-        cairo_translate(cr, w, 0);
-        cairo_scale(cr, -1, 1);
-    }
-    const double dim = variant == 0 ? 0.82 : 1.0;
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    auto stick = [&] {
-        cairo_move_to(cr, w * 0.78, h - 6);
-        cairo_curve_to(cr, w * 0.74, h * 0.55, w * 0.42, h * 0.3, w * 0.3, 10);
+    // The level draws each strut at its picture's own size, scaled 0.8 about its centre, at
+    // (240, 613) behind the projectile and (170, 613) in front. Each band ends at a fixed point,
+    // (229, 508) behind and (180, 513) in front: the strut's tip wraps that point, and its foot
+    // stands in the grass at y 688, the tips leaning in towards each other.
+    struct Place {
+        double centreX, anchorX, anchorY, footX;
     };
+    constexpr Place places[] = {{240, 229, 508, 244}, {170, 180, 513, 166}};  // back, front
+    constexpr double scale = 0.8, centreY = 613, footY = 688;
+    const Place& place = places[variant];
+    auto pixelX = [&](double x) { return w / 2 + (x - place.centreX) / scale; };
+    auto pixelY = [&](double y) { return h / 2 + (y - centreY) / scale; };
+    // The stick's rounded end lies a little below the anchor, so the band's end is on the wood.
+    const double tipX = pixelX(place.anchorX), tipY = pixelY(place.anchorY) + 4.5;
+    const double baseX = pixelX(place.footX), baseY = pixelY(footY);
+    const double rise = baseY - tipY, lean = baseX - tipX;
+    // The stick: upright at the foot, bending in towards the tip.
+    const double curve[4][2] = {{baseX, baseY},
+                                {baseX, baseY - rise * 0.45},
+                                {tipX + lean * 0.6, tipY + rise * 0.35},
+                                {tipX, tipY}};
+    auto along = [&](double t, int axis) {
+        const double u = 1 - t;
+        return u * u * u * curve[0][axis] + 3 * u * u * t * curve[1][axis] + 3 * u * t * t * curve[2][axis] +
+               t * t * t * curve[3][axis];
+    };
+    const double dim = variant == 0 ? 0.82 : 1.0;  // the back strut sits in shade
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     const double widths[] = {19, 14, 3};
     const Rgb colours[] = {shade({0.3, 0.17, 0.07}, dim), shade(kWood, dim * 0.92), shade(kWood, dim * 1.3)};
     for (int i = 0; i < 3; ++i) {
-        stick();
-        if (i == 2) cairo_translate(cr, -3, 0);
+        const double shift = i == 2 ? -3 : 0;  // the highlight, on the side the light comes from
+        cairo_move_to(cr, curve[0][0] + shift, curve[0][1]);
+        cairo_curve_to(cr, curve[1][0] + shift, curve[1][1], curve[2][0] + shift, curve[2][1], curve[3][0] + shift,
+                       curve[3][1]);
         setColor(cr, colours[i]);
         cairo_set_line_width(cr, widths[i]);
         cairo_stroke(cr);
     }
-    cairo_translate(cr, 3, 0);
-    for (double y = 22; y <= 40; y += 6) {  // leather wrap holding the band
-        cairo_move_to(cr, w * 0.2, y + 3);
-        cairo_line_to(cr, w * 0.58, y - 2);
+    for (double t : {0.99, 0.965, 0.94, 0.915}) {  // leather wrap holding the band
+        const double x = along(t, 0), y = along(t, 1);
+        cairo_move_to(cr, x - 9, y + 2.5);
+        cairo_line_to(cr, x + 9, y - 2.5);
     }
     setColor(cr, shade({0.25, 0.14, 0.08}, dim));
     cairo_set_line_width(cr, 4);
@@ -421,7 +456,15 @@ void paintBackground(cairo_t* cr, double w, double h, int variant) {
     const bool rightHalf = variant % 2 == 1;
     const Palette& palette = variant < 2 ? kDay : kDusk;
     const double glowX = rightHalf ? -1 : (variant < 2 ? 1150 : 900);
-    landscape(cr, w, h, rightHalf ? w : 0, 2 * w, 820, palette, glowX);
+    // Wherever the camera stands, the HUD's score and move icons cover rows 140 to 250 of a
+    // level's background: the sky's features all lie below, where the white HUD reads over them.
+    constexpr double clearBelow = 260;
+    const SkyRows sky{.glow = clearBelow + kHaloRadius,
+                      .cloudTop = clearBelow + kMaxCloudSize * kCloudReachUp,
+                      .cloudBottom = 470,
+                      .starTop = clearBelow + 2,
+                      .starBottom = 600};
+    landscape(cr, w, h, rightHalf ? w : 0, 2 * w, 820, palette, glowX, sky);
 }
 
 void paintGround(cairo_t* cr, double w, double h, int variant) {
@@ -496,7 +539,10 @@ void paintTitleBackdrop(cairo_t* cr, double w, double h, int variant) {
         cairo_paint(cr);
         return;
     }
-    landscape(cr, w, h, 0, w, 660, kDay, w * 0.8);
+    const double horizon = 660;
+    landscape(cr, w, h, 0, w, horizon, kDay, w * 0.8,
+              {.glow = horizon * 0.3, .cloudTop = 120, .cloudBottom = horizon * 0.45, .starTop = 10,
+               .starBottom = horizon * 0.55});
 }
 
 void paintPoof(cairo_t* cr, double w, double h, int) {
