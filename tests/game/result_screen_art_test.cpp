@@ -14,7 +14,7 @@
 #include "engine/input_script.h"
 #include "engine/screenshot_probe.h"
 #include "level/level1.h"
-#include "tools/art_picture.h"
+#include "tools/picture_pixels.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ TEST_P(ResultScreenArt, NoButtonOrStarStandsOnTheBannersWords) {
     // square and the scaling see the fill alone.
     constexpr int margin = 4;
     auto isFill = [&](int x, int y) {
-        const art_test::Pixel p = banner.at(x, y);
+        const art_test::Rgba p = banner.at(x, y);
         return p.a == 255 && std::abs(p.r - c.words.r) <= 1 && std::abs(p.g - c.words.g) <= 1 &&
                std::abs(p.b - c.words.b) <= 1;
     };

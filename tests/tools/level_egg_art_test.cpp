@@ -14,7 +14,7 @@
 #include "app/shell_fixture.h"
 #include "engine/documents.h"
 #include "scenes/mainmenu.h"
-#include "tools/art_picture.h"
+#include "tools/picture_pixels.h"
 
 namespace {
 
@@ -53,16 +53,7 @@ std::vector<NumberBox> numberBoxesOnTheGrid() {
     return boxes;
 }
 
-// Relative luminance of an sRGB colour of 8-bit channels.
-double luminance(const art_test::Pixel& p) {
-    auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(p.r) + 0.7152 * linear(p.g) + 0.0722 * linear(p.b);
-}
-
-double contrastWithWhite(const art_test::Pixel& p) { return 1.05 / (luminance(p) + 0.05); }
+double contrastWithWhite(const art_test::Rgba& p) { return art_test::contrast(p, {255, 255, 255, 255}); }
 
 class LevelEggArt : public ::testing::TestWithParam<const char*> {
 protected:
@@ -90,7 +81,7 @@ TEST_P(LevelEggArt, WhiteNumbersHaveContrastWhereTheyStand) {
         for (int y = static_cast<int>(std::ceil(b.yMin - 0.5)); y + 0.5 <= b.yMax; ++y) {
             for (int x = static_cast<int>(std::ceil(b.xMin - 0.5)); x + 0.5 <= b.xMax; ++x) {
                 ++pixels;
-                const art_test::Pixel p = egg.at(x, y);
+                const art_test::Rgba p = egg.at(x, y);
                 if (p.a == 0) continue;
                 ++painted;
                 if (const double c = contrastWithWhite(p); c < worst) {
