@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,8 @@ struct Shot {
     const char* drag;  // the input script line of the shot
 };
 
+void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.what; }
+
 class ShotsOfLevelOne : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(ShotsOfLevelOne, MixWithoutASampleAtFullScale) {
@@ -168,10 +171,12 @@ TEST_P(ShotsOfLevelOne, MixWithoutASampleAtFullScale) {
         player.feed(*g.rt, static_cast<int64_t>(g.rt->framesRun() * 1000 / 60));
         g.rt->runFrame();
     }
+    // The music is left out: it stops before the level, and the title's moments over it are below.
     std::vector<Start> starts;
     for (const eng::PlayRecord& p : g.rt->audio().plays())
         if (!p.stream) starts.push_back({p.file, p.atMs, p.channel});
-    ASSERT_GE(starts.size(), 5u);
+    ASSERT_TRUE(std::any_of(starts.begin(), starts.end(), [](const Start& s) { return s.file == "impact.ogg"; }))
+        << "the shot hit nothing";
     const Mix m = worstMix(starts, g.rt->audio().stopAllTimes());
     EXPECT_EQ(m.clipped, 0) << "samples at full scale; the sum peaks at " << m.peak << " of " << kFullScale;
 }
