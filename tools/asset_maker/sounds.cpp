@@ -92,34 +92,54 @@ void render(const Layer& layer, std::vector<float>& out, unsigned seed) {
 
 }  // namespace
 
+// Peak levels. The game plays every sound at full volume and the mixer adds whatever sounds at once
+// and clips the sum, so the levels leave room for the busiest moments: in one physics step of a hard
+// hit the ghost strikes two pieces, both break and a monster goes, while the stretch and the launch
+// still ring; the fanfare's two sounds start together; taps and jingles play over the music. The
+// encoder may overshoot a peak by a tenth.
+constexpr double kHitLevel = 0.17;     // contacts, breaks and poofs, which pile up in a hit
+constexpr double kLaunchLevel = 0.25;  // the stretch and the launch
+constexpr double kJingleLevel = 0.35;  // taps, jingles and fanfares
+constexpr double kMusicLevel = 0.45;   // the background tunes, under taps and jingles
+
 std::vector<SoundSpec> soundTable() {
     using enum Wave;
     // Layer columns: wave, start, length, from Hz, to Hz, volume, attack, decay, vibrato, tremolo.
     return {
         {"tapsound.ogg",
-         {{Sine, 0, 0.05, 1800, 900, 1, 0.001, 0.012}, {Noise, 0, 0.02, 6000, 6000, 0.4, 0.001, 0.005}}},
+         {{Sine, 0, 0.05, 1800, 900, 1, 0.001, 0.012}, {Noise, 0, 0.02, 6000, 6000, 0.4, 0.001, 0.005}},
+         kJingleLevel},
         {"stretch.ogg",
-         {{Saw, 0, 0.6, 90, 230, 0.6, 0.02, 0, 0, 26}, {Noise, 0, 0.6, 900, 2400, 0.25, 0.02, 0, 0, 26}}},
-        {"wee.ogg", {{Sine, 0, 0.7, 600, 1900, 1, 0.05, 0.5, 0.03}}},
-        {"blastoff.wav", {{Noise, 0, 0.9, 300, 4500, 1, 0.25, 0.35}}},
+         {{Saw, 0, 0.6, 90, 230, 0.6, 0.02, 0, 0, 26}, {Noise, 0, 0.6, 900, 2400, 0.25, 0.02, 0, 0, 26}},
+         kLaunchLevel},
+        {"wee.ogg", {{Sine, 0, 0.7, 600, 1900, 1, 0.05, 0.5, 0.03}}, kLaunchLevel},
+        {"blastoff.wav", {{Noise, 0, 0.9, 300, 4500, 1, 0.25, 0.35}}, kLaunchLevel},
         {"impact.ogg",
-         {{Sine, 0, 0.3, 140, 45, 1, 0.002, 0.08}, {Noise, 0, 0.15, 900, 200, 0.5, 0.001, 0.04}}},
+         {{Sine, 0, 0.3, 140, 45, 1, 0.002, 0.08}, {Noise, 0, 0.15, 900, 200, 0.5, 0.001, 0.04}},
+         kHitLevel},
         {"ghostpoof.ogg",
-         {{Noise, 0, 0.45, 2500, 600, 1, 0.02, 0.12}, {Sine, 0, 0.35, 500, 950, 0.25, 0.02, 0.1, 0.05}}},
+         {{Noise, 0, 0.45, 2500, 600, 1, 0.02, 0.12}, {Sine, 0, 0.35, 500, 950, 0.25, 0.02, 0.1, 0.05}},
+         kHitLevel},
         {"monsterpoof.ogg",
-         {{Noise, 0, 0.5, 1500, 300, 1, 0.01, 0.15}, {Square, 0, 0.25, 180, 80, 0.35, 0.005, 0.07}}},
+         {{Noise, 0, 0.5, 1500, 300, 1, 0.01, 0.15}, {Square, 0, 0.25, 180, 80, 0.35, 0.005, 0.07}},
+         kHitLevel},
         {"Explosion1.ogg",
-         {{Noise, 0, 1.4, 5000, 250, 1, 0.004, 0.35}, {Sine, 0, 1.0, 80, 30, 0.8, 0.004, 0.3}}},
-        {"slide.ogg", {{Noise, 0, 0.35, 600, 5000, 1, 0.12, 0.12}}},
+         {{Noise, 0, 1.4, 5000, 250, 1, 0.004, 0.35}, {Sine, 0, 1.0, 80, 30, 0.8, 0.004, 0.3}},
+         kHitLevel},
+        {"slide.ogg", {{Noise, 0, 0.35, 600, 5000, 1, 0.12, 0.12}}, kJingleLevel},
         {"newround.ogg",
-         join({tune("E5 B5", 0.2, Sine, 1, 0.3, 0, 0.7), tune("E6 B6", 0.2, Sine, 0.3, 0.2, 0, 0.7)})},
+         join({tune("E5 B5", 0.2, Sine, 1, 0.3, 0, 0.7), tune("E6 B6", 0.2, Sine, 0.3, 0.2, 0, 0.7)}),
+         kJingleLevel},
         {"start.ogg",
-         join({tune("C5 E5 G5 C6", 0.11, Square, 0.5, 0.15), tune("C6", 0, Triangle, 0.8, 0.3, 0.44, 0.6)})},
+         join({tune("C5 E5 G5 C6", 0.11, Square, 0.5, 0.15), tune("C6", 0, Triangle, 0.8, 0.3, 0.44, 0.6)}),
+         kJingleLevel},
         {"TimeToScore.ogg", join({tune("C5 E5 G5 C6 E6 G6", 0.1, Triangle, 1, 0.2),
-                                  tune("C6 E6 G6", 0, Triangle, 0.6, 0.5, 0.6, 1.2)})},
-        {"special2Appear.ogg", join({tune("G5 B5 D6 G6 B6 D7", 0.06, Sine, 1, 0.2, 0, 0.6)})},
+                                  tune("C6 E6 G6", 0, Triangle, 0.6, 0.5, 0.6, 1.2)}),
+         kJingleLevel},
+        {"special2Appear.ogg", join({tune("G5 B5 D6 G6 B6 D7", 0.06, Sine, 1, 0.2, 0, 0.6)}), kJingleLevel},
         {"youlose.ogg", join({tune("G4 F#4 F4", 0.35, Triangle, 0.5, 0.3),
-                              {{Triangle, 1.05, 0.9, 330, 300, 0.5, 0.01, 0.5, 0.02}}})},
+                              {{Triangle, 1.05, 0.9, 330, 300, 0.5, 0.01, 0.5, 0.02}}}),
+         kJingleLevel},
         // Background music: a minor tune over a walking bass, with a faint rain of noise. Loops at 12 s.
         {"rainsound.ogg",
          join({tune("A4 - C5 E5 D5 - C5 - B4 - G4 B4 A4 - - - A4 - C5 E5 G5 - F5 E5 "
@@ -128,11 +148,11 @@ std::vector<SoundSpec> soundTable() {
                tune("A2 E3 A2 E3 F2 C3 G2 D3 A2 E3 C3 G2 D3 A2 G2 D3 C3 G2 E2 B2 A2 E3 A2 E3", 0.5, Sine, 1,
                     0.4),
                {{Noise, 0, 12, 2500, 2500, 0.06, 0, 0}}}),
-         12},
+         kMusicLevel, 12},
         {"sound1.ogg",
          join({tune("E5 G5 A5 G5 E5 D5 C5 D5 E5 - G5 - A5 G5 E5 -", 0.25, Square, 0.35, 0.2),
                tune("C3 G2 A2 F2", 1, Triangle, 1, 0.5)}),
-         4},
+         kMusicLevel, 4},
     };
 }
 
@@ -147,7 +167,7 @@ std::vector<float> synthesise(const SoundSpec& sound) {
     float peak = 0;
     for (float s : samples) peak = std::max(peak, std::fabs(s));
     if (peak > 0) {
-        for (float& s : samples) s *= 0.8f / peak;
+        for (float& s : samples) s *= static_cast<float>(sound.level / peak);
     }
     return samples;
 }

@@ -25,13 +25,14 @@ struct Layer {
 struct SoundSpec {
     const char* name;  // file name; ".wav" is written as 16-bit PCM, anything else as Ogg Vorbis
     std::vector<Layer> layers;
+    double level;       // peak as a fraction of full scale, before encoding
     double length = 0;  // seconds; 0 ends with the last layer, loops give their exact length
 };
 
 // Every sound of the game.
 std::vector<SoundSpec> soundTable();
 
-// Mixes the layers into mono samples at kSampleRate, normalised to a peak of 0.8 (headroom for the encoder).
+// Mixes the layers into mono samples at kSampleRate, normalised to a peak of the sound's level.
 std::vector<float> synthesise(const SoundSpec& sound);
 
 }  // namespace asset_maker
