@@ -110,6 +110,11 @@ TEST(WindowStart, SoundsThatAreFifosAreMissingAndTheGameGoesOn) {
         for (const char* sound : {"tapsound.ogg", "rainsound.ogg"})
             EXPECT_NE(out.find(std::string("WARNING: cannot load sound\t") + sound + "\n"), std::string::npos)
                 << sound << " in:\n" << out;
+        // Every other sound is a regular file and loads as before.
+        std::size_t missing = 0;
+        for (std::size_t at = out.find("cannot load sound"); at != std::string::npos; at = out.find("cannot load sound", at + 1))
+            ++missing;
+        EXPECT_EQ(missing, 2u) << out;
     }
     fs::remove_all(dir);
 }
