@@ -14,12 +14,18 @@ namespace {
 
 constexpr const char* usage =
     "usage: brakel-vs-tovin [--headless --frames N [--script FILE] [--screenshot MS:FILE]...]\n"
-    "                       [--data-dir DIR] [--assets DIR] [--seed N]\n";
+    "                       [--data-dir DIR] [--assets DIR] [--seed N]\n"
+    "       brakel-vs-tovin --help | -h\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     eng::CommandLine cl = eng::parseCommandLine(argc, argv);
+    if (cl.help) {
+        // Asked for, so it goes to standard output; a usage that could not be written is a failure.
+        const bool written = std::fputs(usage, stdout) >= 0 && std::fflush(stdout) == 0;
+        return written ? 0 : 1;
+    }
     if (!cl.error.empty()) {
         std::fprintf(stderr, "brakel-vs-tovin: %s\n%s", cl.error.c_str(), usage);
         return 2;

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+
+#include "engine/regular_file.h"
 
 namespace eng {
 
@@ -17,6 +21,20 @@ struct MusicFree {
 };
 
 int toMixerVolume(double volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+
+// A stream over a file checked by openRegularFile, closed with it; nullptr (and the file closed)
+// when none can be made.
+SDL_RWops* rwopsOf(OpenFile file) {
+    const int fd = file.release();
+    FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+    if (!rw) std::fclose(stream);
+    return rw;
+}
 
 }  // namespace
 
@@ -73,18 +91,21 @@ SoundId Audio::load(const std::string& file, bool stream) {
     const auto key = std::make_pair(file, stream);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
 
-    const std::string fullPath = (assetsDir_ / file).string();
-    bool found = false;
+    // Only a regular file of a sane size is opened (the mixer's own open of a FIFO would wait for
+    // a writer), and the same check runs silent or not, so both report the same files missing.
+    OpenFile opened = openRegularFile(assetsDir_ / file, maxSoundFileBytes);
+    bool found = opened.status == FileRead::Status::ok;
     if (device_) {
         Device::Loaded loaded;
-        if (stream) loaded.music.reset(Mix_LoadMUS(fullPath.c_str()));
-        else loaded.chunk.reset(Mix_LoadWAV(fullPath.c_str()));
+        if (found) {
+            // Both take the stream over, and close it when they fail or (music) are freed.
+            if (SDL_RWops* rw = rwopsOf(std::move(opened))) {
+                if (stream) loaded.music.reset(Mix_LoadMUS_RW(rw, 1));
+                else loaded.chunk.reset(Mix_LoadWAV_RW(rw, 1));
+            }
+        }
         found = loaded.music || loaded.chunk;
         device_->loaded.push_back(std::move(loaded));
-    } else {
-        // Silent: nothing is decoded, but a missing file is reported the same way.
-        std::error_code ec;
-        found = std::filesystem::is_regular_file(fullPath, ec);
     }
     if (!found) console_.print("WARNING: cannot load sound", file);
 

@@ -9,6 +9,7 @@
 // mixing channel and the stream goes on playing under it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -59,6 +60,9 @@ struct VolumeRecord {
     int64_t atMs = 0;
 };
 
+// The largest sound or stream file opened; a larger one counts as missing.
+constexpr std::size_t maxSoundFileBytes = std::size_t{64} << 20;
+
 class Audio {
 public:
     static constexpr int kChannels = 16;
@@ -75,8 +79,10 @@ public:
     bool hasDevice() const { return static_cast<bool>(device_); }
 
     // Loads a file whole into memory (sound) or opens it to be played as it goes (stream), once per
-    // file and kind: a second load returns the same id. Sounds live for the whole run. A file that
-    // cannot be loaded prints one console line; its id is still valid and plays silently.
+    // file and kind: a second load returns the same id. Sounds live for the whole run. Only a
+    // regular file of at most maxSoundFileBytes is opened, silent or not; anything else (a FIFO,
+    // a device, a folder) is missing. A file that cannot be loaded prints one console line; its
+    // id is still valid and plays silently.
     SoundId loadSound(const std::string& file);
     SoundId loadStream(const std::string& file);
 

@@ -29,7 +29,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             }
             return std::string(argv[++i]);
         };
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            cl.help = true;
+            break;
+        } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--frames") {
             auto v = value();

@@ -1,6 +1,7 @@
 // The game's command line:
 //   brakel-vs-tovin [--headless --frames N [--script FILE] [--screenshot MS:FILE]...]
 //                   [--data-dir DIR] [--assets DIR] [--seed N]
+//   brakel-vs-tovin --help | -h
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> assetsDir;
     uint64_t seed = 1;
+    bool help = false;  // --help or -h: show the usage and run nothing; what follows is not read
     std::string error;  // non-empty when the line could not be read
 };
 

@@ -51,6 +51,12 @@ int runHeadless(Runtime& rt, const CommandLine& cl) {
             }
         if (player.exitReached() || rt.exitRequested()) break;
     }
+    // A screenshot due after the run's end (past the last frame or an exit) was asked for all the
+    // same: the run did not do what it was told.
+    for (const auto& file : player.screenshotsLeft()) {
+        rt.console().print("screenshot not taken, the run ended before it", file.string());
+        status = 1;
+    }
     return status;
 }
 

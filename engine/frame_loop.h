@@ -11,7 +11,7 @@ class Runtime;
 
 // Runs `cl.frames` frames (or until an exit line); 0 on success, 1 when the script cannot be
 // read (missing, not a regular file, over maxScriptBytes) or is bad, or a screenshot could not
-// be written.
+// be written or was due after the run's end (one console line names each).
 int runHeadless(Runtime& runtime, const CommandLine& cl);
 // Runs until the window is closed. 0 on success, 1 when no window could be made.
 int runWindow(Runtime& runtime);

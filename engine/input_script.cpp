@@ -27,15 +27,17 @@ ParsedScript parseScript(const std::string& text) {
     int lineNo = 0;
     while (std::getline(lines, line)) {
         ++lineNo;
+        auto fail = [&](const std::string& why) {
+            out.error = "line " + std::to_string(lineNo) + ": " + why;
+            return out;
+        };
+        // A NUL is no part of a text line, wherever it stands.
+        if (line.find('\0') != std::string::npos) return fail("a NUL character");
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream in(line);
         std::string at, kind;
         if (!(in >> at)) continue;
         ScriptEvent e{};
-        auto fail = [&](const std::string& why) {
-            out.error = "line " + std::to_string(lineNo) + ": " + why;
-            return out;
-        };
         if (at != "at" || !(in >> e.at >> kind) || e.at < 0) return fail("expected 'at MS KIND ...'");
         if (e.at > maxRunMs) return fail("time beyond any run");
         std::string word;
@@ -75,6 +77,7 @@ ParsedScript parseScript(const std::string& text) {
         } else {
             return fail("unknown event " + kind);
         }
+        if (in >> word) return fail("words left over: " + word);
         out.events.push_back(e);
     }
     std::stable_sort(out.events.begin(), out.events.end(),
@@ -128,6 +131,13 @@ std::vector<std::filesystem::path> ScriptPlayer::feed(Runtime& rt, int64_t ms) {
         }
     }
     return shots;
+}
+
+std::vector<std::filesystem::path> ScriptPlayer::screenshotsLeft() const {
+    std::vector<std::filesystem::path> left;
+    for (std::size_t i = next_; i < events_.size(); ++i)
+        if (events_[i].kind == ScriptEvent::Kind::screenshot) left.emplace_back(events_[i].name);
+    return left;
 }
 
 }  // namespace eng

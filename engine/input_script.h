@@ -8,8 +8,9 @@
 //   at MS alert INDEX                  (answers the open alert)
 //   at MS screenshot FILE
 // '#' starts a comment. Coordinates are content coordinates.
-// A line is refused when a time or duration lies beyond any run's reach (maxRunMs) or a
-// coordinate is not a finite number within +-maxScriptCoordinate.
+// A line is refused when a time or duration lies beyond any run's reach (maxRunMs), a
+// coordinate is not a finite number within +-maxScriptCoordinate, words are left over after its
+// event, or it holds a NUL character.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +58,8 @@ public:
     std::vector<std::filesystem::path> feed(Runtime& runtime, int64_t ms);
     // An exit line was reached.
     bool exitReached() const { return exit_; }
+    // The screenshots not yet handed out by feed, in order of time: those the run has not reached.
+    std::vector<std::filesystem::path> screenshotsLeft() const;
     bool finished() const { return next_ >= events_.size() && drags_.empty() && pendingTapEnds_.empty(); }
 
 private:

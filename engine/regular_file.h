@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -24,10 +25,36 @@ struct FileRead {
     std::string error;  // why, when the status is not ok
 };
 
-// Reads `file` (following symbolic links) when it is a regular file of at most `maxBytes` bytes.
-// Anything else is refused from its status, without opening it. The file is then opened without
-// blocking and checked again on the open descriptor, so nothing swapped in since the first look
-// is read; at most `maxBytes` + 1 bytes are ever read.
+// A regular file open for reading (see openRegularFile); the descriptor closes with it.
+class OpenFile {
+public:
+    OpenFile() = default;
+    ~OpenFile();
+    OpenFile(OpenFile&& other) noexcept;
+    OpenFile& operator=(OpenFile&& other) noexcept;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    FileRead::Status status = FileRead::Status::missing;  // ok: `fd` is open
+    std::string error;                                    // why, when the status is not ok
+    std::uintmax_t size = 0;                              // bytes, when ok
+
+    int fd() const { return fd_; }
+    // Hands the descriptor to the caller, who closes it from then on; -1 when none is open.
+    int release();
+
+private:
+    friend OpenFile openRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+    int fd_ = -1;
+};
+
+// Opens `file` (following symbolic links) for reading when it is a regular file of at most
+// `maxBytes` bytes. Anything else is refused from its status, without opening it. The file is
+// opened without blocking and checked again on the open descriptor, so nothing swapped in since
+// the first look is handed out.
+OpenFile openRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// Reads `file` whole when openRegularFile opens it; at most `maxBytes` + 1 bytes are ever read.
 FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <set>
 #include <string>
@@ -18,14 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A short mono 16-bit WAV of silence; SDL_mixer loads WAV both as a sound and as a stream.
-void writeWav(const fs::path& p, int milliseconds) {
-    const uint32_t rate = 22050, frames = rate * static_cast<uint32_t>(milliseconds) / 1000, bytes = frames * 2;
-    std::ofstream out(p, std::ios::binary);
+// The header of a mono 16-bit WAV whose samples are the `bytes` bytes that follow it.
+void writeWavHeader(std::ofstream& out, uint32_t bytes) {
+    const uint32_t rate = 22050;
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
         u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
+}
+
+// A short WAV of silence; SDL_mixer loads WAV both as a sound and as a stream.
+void writeWav(const fs::path& p, int milliseconds) {
+    const uint32_t bytes = 22050 * static_cast<uint32_t>(milliseconds) / 1000 * 2;
+    std::ofstream out(p, std::ios::binary);
+    writeWavHeader(out, bytes);
     out << std::string(bytes, '\0');
 }
 
@@ -119,6 +127,48 @@ TEST_P(AudioTest, EachFileLoadsOnceAndMissingFilesPlaySilently) {
     EXPECT_EQ(audio->play(SoundId{}), 0);        // names nothing
     EXPECT_EQ(audio->play(SoundId{99}), 0);
     EXPECT_EQ(audio->plays().size(), 1u);
+}
+
+// Stops the test program if a step hangs, as the mixer's own open of a FIFO would (it waits for a
+// writer that never comes).
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds) { ::alarm(seconds); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
+TEST_P(AudioTest, OnlyRegularFilesOfASaneSizeAreOpened) {
+    const struct {
+        const char* file;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"fifo.ogg", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"link-to-fifo.ogg", [this](const fs::path& p) { fs::create_symlink(dir / "fifo.ogg", p); }},
+        {"folder.ogg", [](const fs::path& p) { fs::create_directory(p); }},
+        // A whole WAV of silence one byte past the limit (sparse: nothing is written).
+        {"huge.wav", [](const fs::path& p) {
+             {
+                 std::ofstream out(p, std::ios::binary);
+                 writeWavHeader(out, static_cast<uint32_t>(maxSoundFileBytes + 1 - 44));
+             }
+             fs::resize_file(p, maxSoundFileBytes + 1);
+         }},
+    };
+    for (const auto& c : cases) c.make(dir / c.file);
+    const HangGuard guard(30);
+    for (const auto& c : cases) {
+        for (const bool stream : {false, true}) {
+            SCOPED_TRACE(std::string(c.file) + (stream ? " as a stream" : " as a sound"));
+            console.clear();
+            const SoundId id = stream ? audio->loadStream(c.file) : audio->loadSound(c.file);
+            EXPECT_TRUE(id.valid());
+            EXPECT_FALSE(audio->loads().back().found);
+            EXPECT_EQ(console.count(std::string("WARNING: cannot load sound\t") + c.file), 1u);
+            EXPECT_EQ(audio->play(id, {2, 0, 0}), 0);
+        }
+    }
 }
 
 // Channel allocation only exists with a mixer.

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
     struct Case {
         std::string text;
@@ -44,6 +46,17 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"at 10 tap 1 2\nat 20 drag 0 0 1e300 0 100\n", "line 2"},
         {"at " + lastMs + " drag 1 2 3 4 " + lastMs + "\n", ""},
         {"at " + std::to_string(eng::maxRunMs + 1) + " tap 1 2\n", "line 1"},
+        // Nothing may follow an event but a comment; line ends of another system are no words.
+        {"at 10 tap 1 2\r\nat 20 key back down # done\r\n", ""},
+        {"at 10 tap 1 2\nat 100 tap 1 1 extra\n", "line 2"},
+        {"at 10 drag 1 2 3 4 100 5\n", "line 1"},
+        {"at 10 key back down now\n", "line 1"},
+        {"at 10 screenshot my shot.png\n", "line 1"},
+        {"at 10 system exit please\n", "line 1"},
+        // A NUL is no text, at the end of a line, inside a word or in a comment.
+        {"at 10 tap 1 2\nat 100 tap 1 1\0\n"s, "line 2"},
+        {"at 10 screenshot a.png\0b\n"s, "line 1"},
+        {"at 10 tap 1 2 # \0\n"s, "line 1"},
     };
     for (const Case& c : cases) {
         eng::ParsedScript p = eng::parseScript(c.text);

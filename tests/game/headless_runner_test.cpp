@@ -3,8 +3,10 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -95,6 +97,11 @@ const RunCase runCases[] = {
      "bad script\tline 2"},
     {"script_release_far_beyond_any_screen",
      [](const fs::path& d) { return withScript(d, "at 10 drag 210 518 1e37 -1e37 300\n"); }, 1, "bad script\tline 1"},
+    {"script_line_with_a_word_left_over",
+     [](const fs::path& d) { return withScript(d, "at 10 tap 5 5\nat 100 tap 1 1 extra\n"); }, 1, "bad script\tline 2"},
+    {"script_line_ending_in_a_nul",
+     [](const fs::path& d) { return withScript(d, std::string("at 100 screenshot /dev/null\0\n", 29)); }, 1,
+     "bad script\tline 1"},
     {"script_exit_line_ends_the_run_well",
      [](const fs::path& d) { return withScript(d, "at 100 system exit\n") + " --frames 100000"; }, 0, ""},
     {"script_that_is_missing", [](const fs::path& d) { return withScriptFile(d, d / "none"); }, 1,
@@ -132,6 +139,22 @@ const RunCase runCases[] = {
      },
      1, "cannot write screenshot"},
     {"screenshot_into_a_device_that_takes_it", [](const fs::path& d) { return withScreenshot(d, "/dev/null"); }, 0, ""},
+    // Thirty frames run from 0 to 483 ms: a screenshot due later is never taken, and the run says so.
+    {"screenshot_at_the_last_frame",
+     [](const fs::path& d) { return withScreenshot(d, "/dev/null") + " --screenshot 483:/dev/null"; }, 0, ""},
+    {"screenshot_option_after_the_last_frame",
+     [](const fs::path& d) { return withScreenshot(d, "/dev/null") + " --screenshot 484:late.png"; }, 1,
+     "screenshot not taken, the run ended before it\tlate.png\n"},
+    {"screenshot_line_after_the_last_frame",
+     [](const fs::path& d) { return withScript(d, "at 5000 screenshot late.png\n"); }, 1,
+     "screenshot not taken, the run ended before it\tlate.png\n"},
+    {"screenshots_after_an_exit_line",
+     [](const fs::path& d) {
+         return withScript(d, "at 100 system exit\nat 150 screenshot first.png\n") + " --screenshot 200:second.png";
+     },
+     1,
+     "screenshot not taken, the run ended before it\tfirst.png\n"
+     "screenshot not taken, the run ended before it\tsecond.png\n"},
 };
 
 class BadRun : public testing::TestWithParam<RunCase> {};
@@ -148,6 +171,54 @@ TEST_P(BadRun, IsRefusedWithItsMessageAndExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadRun, testing::ValuesIn(runCases),
                          [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// ---- asking for the usage ----
+
+// The game run with `args` (shell words): its exit code, its standard output alone, and its
+// standard error, kept in `errorFile`.
+GameRun runGameApart(const std::string& args, const fs::path& errorFile, std::string& standardError) {
+    GameRun run;
+    FILE* pipe = popen(("timeout -s KILL 60 " BVT_GAME_BINARY " " + args + " 2>" + errorFile.string()).c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe)) run.out += buf;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    standardError = shell_test::readFile(errorFile).value_or("");
+    return run;
+}
+
+TEST(CommandLineUsage, GoesToStandardOutputWhenAskedForAndToStandardErrorWithAMistake) {
+    const struct {
+        const char* name;
+        std::string args;
+        int exitCode;
+        bool usageOnStandardOutput;
+        std::string standardError;  // part of it; empty: nothing at all
+    } cases[] = {
+        {"long", "--help", 0, true, ""},
+        {"short", "-h", 0, true, ""},
+        {"after_other_options", "--headless --frames 600 --data-dir DATA -h", 0, true, ""},
+        {"onto_a_full_device", "--help >/dev/full", 1, false, ""},
+        {"unknown_option", "--hlep", 2, false, "brakel-vs-tovin: unknown option --hlep\nusage: brakel-vs-tovin"},
+        {"unknown_option_before_help", "-x --help", 2, false, "unknown option -x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = shell_test::freshDir();
+        std::string args = c.args;
+        if (auto at = args.find("DATA"); at != std::string::npos) args.replace(at, 4, (dir / "data").string());
+        std::string err;
+        const GameRun run = runGameApart(args, dir / "stderr", err);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << err;
+        if (c.usageOnStandardOutput) EXPECT_EQ(run.out.rfind("usage: brakel-vs-tovin", 0), 0u) << run.out;
+        else EXPECT_EQ(run.out, "");
+        if (c.standardError.empty()) EXPECT_EQ(err, "");
+        else EXPECT_NE(err.find(c.standardError), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(dir / "data")) << "the game ran";
+        fs::remove_all(dir);
+    }
+}
 
 TEST(HeadlessRunner, WithoutAnyHomeFolderAsksForADataFolder) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as a user without a password entry";
