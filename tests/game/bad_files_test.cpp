@@ -4,12 +4,15 @@
 // and a folder that cannot be used is reported once while the game goes on.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,6 +24,7 @@
 #include "app/player_profile.h"
 #include "app/shell_fixture.h"
 #include "engine/documents.h"
+#include "engine/input_script.h"
 #include "game/program_fixture.h"
 #include "level/level1.h"
 
@@ -395,4 +399,53 @@ TEST(StartUpCleanUp, RemovesOnlyTheGamesOwnTemporariesWhoseWriterEnded) {
     EXPECT_EQ(describe(base / "data" / "player"), "link to " + progressProfile());
     std::error_code ec;
     fs::remove_all(base, ec);
+}
+
+// ---- a file that could not be read at start-up ----
+
+// Plays `script` on `g`'s virtual clock as the headless runner does, up to run time `ms`.
+void playUntil(shell_test::Game& g, eng::ScriptPlayer& script, int64_t ms) {
+    auto runMs = [&g] { return static_cast<int64_t>(g.rt->framesRun() * 1000 / 60); };
+    while (runMs() < ms) {
+        script.feed(*g.rt, runMs());
+        g.rt->runFrame();
+    }
+}
+
+TEST(UnreadFile, AProfileUnderAnotherProgramsLeaseAtStartUpOutlivesAWinAndIsReadNextTime) {
+    const fs::path docs = shell_test::freshDir();
+    shell_test::writeFile(docs / "player", progressProfile());
+    shell_test::Game g(docs);
+    // A sync tool holds a write lease on the profile while the game starts, and lets go at once.
+    const auto oldHandler = ::signal(SIGIO, SIG_IGN);  // the lease holder is told of the open
+    const int holder = ::open((docs / "player").c_str(), O_WRONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::fcntl(holder, F_SETLEASE, F_WRLCK), 0);
+    g.app->start();
+    ::fcntl(holder, F_SETLEASE, F_UNLCK);
+    ::close(holder);
+    ::signal(SIGIO, oldHandler);
+
+    // Two wins of level 1: the second after Restart.
+    const eng::ParsedScript parsed = eng::parseScript(std::string(intoLevelOne) + winningShot +
+                                                      "at 17000 tap 671 445\n"
+                                                      "at 23000 drag 210 518 150 500 300\n"
+                                                      "at 26800 tap 600 300\n");
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    eng::ScriptPlayer script(parsed.events);
+    playUntil(g, script, 27000);
+    auto* lvl = dynamic_cast<level::Level1*>(g.rt->scenes().current());
+    ASSERT_TRUE(lvl && lvl->resultShown);
+    EXPECT_EQ(g.app->player.levels[0].attempts, 2) << "won twice";
+    EXPECT_EQ(shell_test::readFile(docs / "player"), progressProfile());
+    EXPECT_EQ(shell_test::readFile(docs / "level1.data"), std::to_string(lvl->bestScore)) << "read, so saved";
+    const std::vector<std::string>& lines = g.rt->console().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "not saved\tplayer\tit could not be read at start-up"), 1);
+
+    // The game ends; the next one reads the profile.
+    g.app.reset();
+    g.rt.reset();
+    shell_test::Game later(docs);
+    later.app->start();
+    EXPECT_EQ(later.app->player.levels[2].highScore, 123456);
 }
