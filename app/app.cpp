@@ -7,6 +7,7 @@
 #include "app/player_profile.h"
 #include "app/scene_registry.h"
 #include "classes/ParticleZindle.h"
+#include "engine/console.h"
 #include "engine/documents.h"
 #include "engine/platform_services.h"
 #include "level/level_records.h"
@@ -70,7 +71,18 @@ void App::play(const SoundBank& bank, const std::string& key, std::optional<int>
     runtime.audio().play(it->second, eng::PlayOptions{channel, loops, fadeInMs});
 }
 
-void App::start() {
+bool App::start() {
+    // One game a data folder: a second one would save what it read over what the first saves.
+    // Refused, it changes nothing there.
+    eng::Console& console = runtime.console();
+    const std::string folder = runtime.documents().dir().string();
+    folderLock = std::make_unique<eng::FolderLock>(runtime.documents().dir());
+    if (folderLock->status() == eng::FolderLock::Status::busy) {
+        console.print("already in use by another game", folder);
+        return false;
+    }
+    if (folderLock->status() == eng::FolderLock::Status::unavailable)
+        console.print("cannot lock against other games", folder, folderLock->error());
     runtime.platform().hideStatusBar();
     // Cancelling an empty or finished timer handle, and removing an absent or removed display
     // object, do nothing in the engine; removing a node also ends the frame listeners it owns.
@@ -90,6 +102,7 @@ void App::start() {
     // The background stream loops on channel 1, fading in over 5 s.
     play(sounds, "backgroundSound", 1, -1, 5000);
     openFirstScene();
+    return true;
 }
 
 void App::loadProfile() {

@@ -10,6 +10,7 @@
 #include "app/game_state.h"
 #include "app/utils.h"
 #include "engine/audio.h"
+#include "engine/folder_lock.h"
 #include "engine/runtime.h"
 
 namespace particles {
@@ -36,10 +37,11 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // The start-up script: builds the state, removes what saves killed in an earlier run left
-    // behind, loads or creates the profile, loads the sound banks, starts the music and opens the
-    // first scene. Runs once.
-    void start();
+    // The start-up script: takes the data folder for this game, builds the state, removes what
+    // saves killed in an earlier run left behind, loads or creates the profile, loads the sound
+    // banks, starts the music and opens the first scene. Runs once. False, having changed nothing
+    // and printed one line, when another game holds the data folder: this game must end.
+    bool start();
 
     // Plays the sound `key` of `bank` (the bank that holds it) on `channel` (empty: any free one).
     void play(const SoundBank& bank, const std::string& key, std::optional<int> channel = std::nullopt,
@@ -62,6 +64,8 @@ public:
     // "slide.ogg" of the intro splash, loaded at its first showing and kept.
     std::optional<eng::SoundId> slideSound;
     LevelShared level;
+    // The data folder's lock, taken first by start() and held for the rest of the run.
+    std::unique_ptr<eng::FolderLock> folderLock;
 };
 
 }  // namespace app

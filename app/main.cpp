@@ -49,6 +49,6 @@ int main(int argc, char** argv) {
     eng::SdlLibraries sdl;  // shut down last, after everything below that uses SDL
     eng::Runtime runtime(options);
     app::App app(runtime);  // destroyed before the runtime it uses
-    app.start();
+    if (!app.start()) return 1;  // another game holds the data folder
     return cl.headless ? eng::runHeadless(runtime, cl) : eng::runWindow(runtime);
 }

@@ -35,6 +35,19 @@ LoadedTable Utils::readTable(const std::string& fileName) const {
 DataFile Utils::readUsableFile(const std::string& fileName, const std::function<bool(const std::string&)>& usable,
                                const std::string& refusal) const {
     eng::Documents& documents = runtime_.documents();
+    DataFile found = findUsableFile(fileName, usable, refusal);
+    // What is still in place was not read: saving over it would lose what it holds, which a
+    // later start may read after all.
+    if (found.state == FileState::leftInPlace || found.state == FileState::stuck)
+        documents.keepUnchanged(fileName, "it could not be read at start-up");
+    else
+        documents.allowChanges(fileName);
+    return found;
+}
+
+DataFile Utils::findUsableFile(const std::string& fileName, const std::function<bool(const std::string&)>& usable,
+                               const std::string& refusal) const {
+    eng::Documents& documents = runtime_.documents();
     eng::Console& console = runtime_.console();
     eng::FileRead file = documents.read(fileName);
     switch (file.status) {

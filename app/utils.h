@@ -51,7 +51,9 @@ public:
     // larger than the documents' limit, or whose text `usable` refuses (`refusal` says why, for the
     // console), is moved aside to "NAME.damaged" (replacing an older one) so nothing is lost when
     // the caller writes a fresh one; anything but a regular file, and a file whose read failed for
-    // a reason that may pass, is left in place. Each of these prints one console line.
+    // a reason that may pass, is left in place. Each of these prints one console line. What is
+    // left in place or stuck is not replaced for the rest of the run (saves of it are skipped,
+    // see Documents::keepUnchanged) unless a later read finds it usable, missing or kept aside.
     DataFile readUsableFile(const std::string& fileName, const std::function<bool(const std::string&)>& usable,
                             const std::string& refusal) const;
     // One console line per entry: key, tab, value (an inner table shows its values).
@@ -60,6 +62,10 @@ public:
     void printMemoryUsed() const;
 
 private:
+    // readUsableFile without its effect on later saves.
+    DataFile findUsableFile(const std::string& fileName, const std::function<bool(const std::string&)>& usable,
+                            const std::string& refusal) const;
+
     eng::Runtime& runtime_;
 };
 

@@ -99,6 +99,23 @@ std::optional<pid_t> temporaryWriter(std::string_view leaf, std::span<const std:
 // Whether process `pid` runs (one we may not signal runs too).
 bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// Removes the temporaries of `names` in `folder` whose writer has ended (see
+// removeStaleTemporaries); the number removed.
+int removeTemporariesIn(const fs::path& folder, std::span<const std::string> names) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::optional<pid_t> writer = temporaryWriter(it->path().filename().string(), names);
+        // One of this process's own names is left over from an earlier run under the same number
+        // (a game that is the first process of its container, or one started through exec).
+        if (!writer || (*writer != ::getpid() && processRuns(*writer))) continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 }  // namespace
 
 Documents::Documents(fs::path dir, Console* console) : dir_(std::move(dir)), console_(console) {
@@ -143,6 +160,11 @@ std::optional<std::string> Documents::readText(std::string_view name) const {
 }
 
 bool Documents::writeText(std::string_view name, std::string_view text) {
+    if (auto kept = unchanged_.find(name); kept != unchanged_.end()) {
+        if (console_ && !kept->second.reported) console_->print("not saved", std::string(name), kept->second.reason);
+        kept->second.reported = true;
+        return false;
+    }
     std::string error;
     if (replace(name, text, error)) return true;
     if (console_ && !failureReported_) {
@@ -162,9 +184,11 @@ bool Documents::replace(std::string_view name, std::string_view text, std::strin
     if (!destination) return false;
     const fs::path folder = destination->parent_path();
     // The new file keeps the permissions of the one it replaces (a private profile stays private);
-    // a new file is readable by all, as far as the umask lets it.
+    // a new file is readable by all, as far as the umask lets it. A link that is replaced rather
+    // than followed lends the new file nothing: its own mode says nothing and its end's is not
+    // what is replaced.
     struct stat old {};
-    const bool replacing = ::stat(destination->c_str(), &old) == 0;
+    const bool replacing = ::lstat(destination->c_str(), &old) == 0 && S_ISREG(old.st_mode);
     const mode_t mode = replacing ? old.st_mode & 0777 : 0644;
 
     // A fresh temporary beside the destination, so the rename never crosses file systems. It is
@@ -212,17 +236,25 @@ std::error_code Documents::keepAside(std::string_view name) {
     return {};
 }
 
+void Documents::keepUnchanged(std::string_view name, std::string reason) {
+    // A name already kept keeps its first reason and does not say it again.
+    unchanged_.try_emplace(std::string(name), Unchanged{std::move(reason)});
+}
+
+void Documents::allowChanges(std::string_view name) {
+    if (auto kept = unchanged_.find(name); kept != unchanged_.end()) unchanged_.erase(kept);
+}
+
 int Documents::removeStaleTemporaries(std::span<const std::string> names) {
-    int removed = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::optional<pid_t> writer = temporaryWriter(it->path().filename().string(), names);
-        // One of this process's own names is left over from an earlier run under the same number
-        // (a game that is the first process of its container, or one started through exec).
-        if (!writer || (*writer != ::getpid() && processRuns(*writer))) continue;
-        std::error_code typeError;
-        if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
+    int removed = removeTemporariesIn(dir_, names);
+    // A save through a link writes its temporary beside the file the link leads to.
+    for (const std::string& name : names) {
+        const auto target = path(name);
+        std::string error;
+        const std::optional<fs::path> destination = target ? writeDestination(*target, error) : std::nullopt;
+        if (!destination || *destination == *target) continue;
+        const std::string leaf = destination->filename().string();
+        removed += removeTemporariesIn(destination->parent_path(), std::span(&leaf, 1));
     }
     return removed;
 }

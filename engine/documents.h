@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,8 +56,17 @@ public:
     // file it leads to and is renamed there, so the link stays. Any other link is replaced by the
     // new file, and what it leads to is untouched. False when the name is not plain, when the
     // name (or a followed link's end) is anything but a regular file or missing, or when any step
-    // up to the rename fails; then the temporary is gone and the old file is untouched.
+    // up to the rename fails; then the temporary is gone and the old file is untouched. False
+    // too, writing nothing, for a name kept unchanged (see keepUnchanged).
     bool writeText(std::string_view name, std::string_view text);
+
+    // Keeps `name` as it is for the rest of the run, or until allowChanges(name): writeText of it
+    // writes nothing and gives false, and the first such write prints one console line,
+    // "not saved", the name and `reason`. For a file this run could not read, whose content
+    // would otherwise be lost to what the run saves in its place.
+    void keepUnchanged(std::string_view name, std::string reason);
+    // Lets writes of `name` through again (it has been read since).
+    void allowChanges(std::string_view name);
 
     // The name a file is kept aside under: `name` followed by ".damaged".
     static std::string asideName(std::string_view name);
@@ -66,16 +76,24 @@ public:
 
     // Removes what a killed write left behind: regular files named "NAME.tmp-PID-N" (this class's
     // temporaries) for each NAME of `names`, whose writing process PID no longer runs or is this
-    // very process. Call it before this process writes any of those names, at start-up; nothing
-    // else is touched. The number removed.
+    // very process. For a NAME that is a link writeText follows, the same goes for the
+    // temporaries of the file it leads to, in that file's folder. Call it before this process
+    // writes any of those names, at start-up; nothing else is touched. The number removed.
     int removeStaleTemporaries(std::span<const std::string> names);
 
 private:
     bool replace(std::string_view name, std::string_view text, std::string& error);
 
+    // A name kept unchanged: why, and whether a skipped write has said so.
+    struct Unchanged {
+        std::string reason;
+        bool reported = false;
+    };
+
     std::filesystem::path dir_;
     Console* console_ = nullptr;
     bool failureReported_ = false;
+    std::map<std::string, Unchanged, std::less<>> unchanged_;
     uint64_t tempCounter_ = 0;  // makes temporary names unique within this process
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_fixture.h"
+#include "engine/documents.h"
 
 namespace {
 
@@ -26,25 +27,61 @@ TEST(Utils, SavesAndLoadsATableAndLoadsNothingForABadFile) {
     EXPECT_FALSE(g.app->utils.saveTable(table, "../outside"));
 }
 
+// Another program's write lease on a file (as a sync tool may hold), for as long as this lives:
+// an open that does not wait is refused for now.
+class WriteLease {
+public:
+    explicit WriteLease(const std::filesystem::path& file)
+        : oldHandler_(::signal(SIGIO, SIG_IGN)),  // the lease holder is told of the open
+          fd_(::open(file.c_str(), O_WRONLY)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::fcntl(fd_, F_SETLEASE, F_WRLCK), 0);
+    }
+    ~WriteLease() {
+        ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        ::close(fd_);
+        ::signal(SIGIO, oldHandler_);
+    }
+    WriteLease(const WriteLease&) = delete;
+    WriteLease& operator=(const WriteLease&) = delete;
+
+private:
+    void (*oldHandler_)(int);
+    int fd_;
+};
+
 TEST(Utils, AProfileThatCannotBeOpenedForNowIsLeftInPlace) {
     Game g;
     shell_test::writeFile(g.docs / "player", "{\"version\":4}");
-    // Another program holds a write lease on the file (as a sync tool may): an open that does not
-    // wait is refused for now. The file is fine and must stay where it is.
-    const auto oldHandler = ::signal(SIGIO, SIG_IGN);  // the lease holder is told of the open
-    const int holder = ::open((g.docs / "player").c_str(), O_WRONLY);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::fcntl(holder, F_SETLEASE, F_WRLCK), 0);
-    const app::LoadedTable loaded = g.app->utils.readTable("player");
-    ::fcntl(holder, F_SETLEASE, F_UNLCK);
-    ::close(holder);
-    ::signal(SIGIO, oldHandler);
+    // The file is fine and must stay where it is.
+    const app::LoadedTable loaded = [&g] {
+        WriteLease lease(g.docs / "player");
+        return g.app->utils.readTable("player");
+    }();
     EXPECT_EQ(loaded.file, app::FileState::leftInPlace);
     EXPECT_EQ(loaded.table, std::nullopt);
     EXPECT_EQ(shell_test::readFile(g.docs / "player"), "{\"version\":4}");
     EXPECT_FALSE(std::filesystem::exists(g.docs / "player.damaged"));
     const std::vector<std::string> said = {"cannot read, left in place\tplayer\tResource temporarily unavailable"};
     EXPECT_EQ(g.rt->console().lines(), said);
+}
+
+TEST(Utils, AFileLeftInPlaceIsNotSavedOverUntilAReadFindsIt) {
+    // The level reads its best score at every start: a read that works again lets saves through.
+    Game g;
+    shell_test::writeFile(g.docs / "level1.data", "700");
+    const auto readBest = [&g] {
+        return g.app->utils.readUsableFile("level1.data", [](const std::string&) { return true; }, "");
+    };
+    {
+        WriteLease lease(g.docs / "level1.data");
+        EXPECT_EQ(readBest().state, app::FileState::leftInPlace);
+    }
+    EXPECT_FALSE(g.rt->documents().writeText("level1.data", "0"));
+    EXPECT_EQ(shell_test::readFile(g.docs / "level1.data"), "700");
+    EXPECT_EQ(readBest().text, "700");
+    EXPECT_TRUE(g.rt->documents().writeText("level1.data", "800"));
+    EXPECT_EQ(shell_test::readFile(g.docs / "level1.data"), "800");
 }
 
 TEST(Utils, PrintTableShowsInnerValuesAndDeeperTablesAsBraces) {

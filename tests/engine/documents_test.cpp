@@ -206,6 +206,8 @@ TEST_F(DocumentsFolder, AWriteGoesThroughALinkOnlyWhenNobodyElseCanHavePutIt) {
         {"sticky folder of this user", 01777, false, true},
         {"link of another user in a private folder", 0700, true, false},
     };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
     int row = 0;
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,6 +216,7 @@ TEST_F(DocumentsFolder, AWriteGoesThroughALinkOnlyWhenNobodyElseCanHavePutIt) {
         fs::create_directories(base / "data");
         fs::create_directories(base / "elsewhere");
         std::ofstream(base / "elsewhere" / "profile") << "old";
+        ASSERT_EQ(::chmod((base / "elsewhere" / "profile").c_str(), 0600), 0);
         fs::create_symlink("../elsewhere/profile", base / "data" / "player");
         if (c.linkOfAnotherUser) {
             ASSERT_EQ(::lchown((base / "data" / "player").c_str(), 54321, 54321), 0);
@@ -225,6 +228,10 @@ TEST_F(DocumentsFolder, AWriteGoesThroughALinkOnlyWhenNobodyElseCanHavePutIt) {
         EXPECT_EQ(fs::is_symlink(base / "data" / "player"), c.through) << "the link stays a link when followed";
         EXPECT_EQ(fileBytes(base / "elsewhere" / "profile"), c.through ? "new" : "old");
         EXPECT_EQ(docs.readText("player"), "new");
+        // Written through, the file keeps its mode; a link replaced lends the new file none.
+        struct stat saved {};
+        ASSERT_EQ(::stat((base / "data" / "player").c_str(), &saved), 0);
+        EXPECT_EQ(saved.st_mode & 0777, c.through ? 0600 : 0644 & ~mask);
         EXPECT_EQ(std::distance(fs::directory_iterator(base / "elsewhere"), fs::directory_iterator()), 1);
         EXPECT_EQ(std::distance(fs::directory_iterator(base / "data"), fs::directory_iterator()), 1);
     }

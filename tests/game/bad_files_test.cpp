@@ -4,12 +4,15 @@
 // and a folder that cannot be used is reported once while the game goes on.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,6 +24,7 @@
 #include "app/player_profile.h"
 #include "app/shell_fixture.h"
 #include "engine/documents.h"
+#include "engine/input_script.h"
 #include "game/program_fixture.h"
 #include "level/level1.h"
 
@@ -110,6 +114,21 @@ TEST(BadFiles, RandomBytesInBothFilesNeverBreakTheStart) {
 
 // ---- the program on damaged and odd data folders ----
 
+// A new player's road into level 1 (times in ms of run time), and the shot that wins it with
+// the tap that goes on to the result screen.
+constexpr const char* intoLevelOne = "at 3000 tap 512 410\nat 3800 tap 62 174\n";
+constexpr const char* winningShot = "at 9000 drag 210 518 150 500 300\nat 12800 tap 600 300\n";
+
+// Whether a win of level 1 is saved in the folder: in the profile, or as the best score.
+bool winSaved(const fs::path& dataDir) {
+    const std::optional<std::string> profile = shell_test::readFile(dataDir / "player");
+    const std::optional<nlohmann::json> table = profile ? eng::parseJson(*profile) : std::nullopt;
+    const std::optional<app::Player> player = table ? app::profileFromJson(*table) : std::nullopt;
+    if (player && player->levels[0].attempts == 1 && player->levels[0].highScore >= 100000) return true;
+    const std::string best = shell_test::readFile(dataDir / "level1.data").value_or("");
+    return best.size() >= 6 && best.find_first_not_of("0123456789") == std::string::npos;
+}
+
 const std::string defaultProfile = *eng::encodeJson(app::profileToJson(app::Player{}));
 
 std::string progressProfile() {
@@ -175,11 +194,13 @@ struct FolderCase {
     std::vector<std::pair<std::string, std::string>> after;
     // The one "NAME.damaged" afterwards, as describe() says; none: there is none.
     std::optional<std::pair<std::string, std::string>> keptAside;
-    std::string line;                      // printed exactly once ("" for no such expectation)
+    std::vector<std::string> lines;  // each printed exactly once
     int exitCode = 0;
     // Permissions must stop the game as they stop a player: as root, the run is made as
     // program_test::unprivilegedUser (root is stopped by none).
     bool unprivileged = false;
+    // The player goes on to win level 1, and the win is saved where the game may save it.
+    bool win = false;
 };
 
 void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
@@ -197,44 +218,44 @@ const std::size_t overLimit = eng::Documents::maxFileBytes + 1;
 
 const FolderCase folderCases[] = {
     {"player_with_a_stray_byte", inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile() + "x"); }),
-     {{"player", defaultProfile}}, {{"player.damaged", progressProfile() + "x"}}, "kept aside\tplayer -> player.damaged\tnot valid JSON"},
+     {{"player", defaultProfile}}, {{"player.damaged", progressProfile() + "x"}}, {"kept aside\tplayer -> player.damaged\tnot valid JSON"}},
     {"player_with_a_trailing_NUL",
      inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile() + '\0'); }),
-     {{"player", defaultProfile}}, {{"player.damaged", progressProfile() + '\0'}}, "kept aside\tplayer -> player.damaged\tnot valid JSON"},
+     {{"player", defaultProfile}}, {{"player.damaged", progressProfile() + '\0'}}, {"kept aside\tplayer -> player.damaged\tnot valid JSON"}},
     {"player_truncated", inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", progressProfile().substr(0, 40)); }),
-     {{"player", defaultProfile}}, {{"player.damaged", progressProfile().substr(0, 40)}}, "kept aside\tplayer -> player.damaged"},
+     {{"player", defaultProfile}}, {{"player.damaged", progressProfile().substr(0, 40)}}, {"kept aside\tplayer -> player.damaged"}},
     {"player_number_the_parser_refuses",
      inFolder([](const fs::path& d) { shell_test::writeFile(d / "player", R"({"version":4,"soundVolume":1e400})"); }),
-     {{"player", defaultProfile}}, {{"player.damaged", R"({"version":4,"soundVolume":1e400})"}}, "kept aside\tplayer -> player.damaged"},
+     {{"player", defaultProfile}}, {{"player.damaged", R"({"version":4,"soundVolume":1e400})"}}, {"kept aside\tplayer -> player.damaged"}},
     {"player_newest_damage_replaces_an_older_one",
      inFolder([](const fs::path& d) {
          shell_test::writeFile(d / "player.damaged", "older");
          shell_test::writeFile(d / "player", "newer");
      }),
-     {{"player", defaultProfile}}, {{"player.damaged", "newer"}}, "kept aside\tplayer -> player.damaged"},
+     {{"player", defaultProfile}}, {{"player.damaged", "newer"}}, {"kept aside\tplayer -> player.damaged"}},
     {"player_over_the_size_limit",
      inFolder([](const fs::path& d) {
          shell_test::writeFile(d / "player", progressProfile() + std::string(overLimit - progressProfile().size(), ' '));
      }),
      {{"player", defaultProfile}},
      {{"player.damaged", progressProfile() + std::string(overLimit - progressProfile().size(), ' ')}},
-     "kept aside\tplayer -> player.damaged\tlarger than 1048576 bytes"},
+     {"kept aside\tplayer -> player.damaged\tlarger than 1048576 bytes"}},
     {"player_without_read_permission",
      inFolder([](const fs::path& d) {
          shell_test::writeFile(d / "player", progressProfile());
          fs::permissions(d / "player", fs::perms::none);
      }),
-     {{"player", defaultProfile}}, {{"player.damaged", progressProfile()}}, "kept aside\tplayer -> player.damaged\tPermission denied", 0, true},
+     {{"player", defaultProfile}}, {{"player.damaged", progressProfile()}}, {"kept aside\tplayer -> player.damaged\tPermission denied"}, 0, true},
     {"player_is_a_fifo", inFolder([](const fs::path& d) { makeFifo(d / "player"); }), {{"player", "FIFO"}}, std::nullopt,
-     "not a regular file, left in place\tplayer"},
+     {"not a regular file, left in place\tplayer"}},
     {"player_is_a_socket", inFolder([](const fs::path& d) { makeSocket(d / "player"); }), {{"player", "socket"}},
-     std::nullopt, "not a regular file, left in place\tplayer"},
+     std::nullopt, {"not a regular file, left in place\tplayer"}},
     {"player_is_a_folder",
      inFolder([](const fs::path& d) {
          fs::create_directory(d / "player");
          shell_test::writeFile(d / "player" / "inside", "kept");
      }),
-     {{"player", "folder"}, {"player/inside", "kept"}}, std::nullopt, "not a regular file, left in place\tplayer"},
+     {{"player", "folder"}, {"player/inside", "kept"}}, std::nullopt, {"not a regular file, left in place\tplayer"}},
     {"player_linked_elsewhere_is_saved_through_the_link",
      [](const fs::path& d) {
          fs::create_directory(d / "sync");
@@ -244,41 +265,43 @@ const FolderCase folderCases[] = {
          fs::create_symlink("../sync/profile", d / "data" / "player");
          return d / "data";
      },
-     {{"player", "link to " + defaultProfile}, {"../sync/profile", defaultProfile}}, std::nullopt, ""},
+     {{"player", "link to " + defaultProfile}, {"../sync/profile", defaultProfile}}, std::nullopt, {}},
     {"best_score_that_is_no_number", inFolder([](const fs::path& d) { shell_test::writeFile(d / "level1.data", "12x"); }),
-     {{"level1.data", "0"}}, {{"level1.data.damaged", "12x"}}, "kept aside\tlevel1.data -> level1.data.damaged\tno best score"},
+     {{"level1.data", "0"}}, {{"level1.data.damaged", "12x"}}, {"kept aside\tlevel1.data -> level1.data.damaged\tno best score"}},
     {"best_score_over_the_size_limit",
      inFolder([](const fs::path& d) { shell_test::writeFile(d / "level1.data", std::string(overLimit, '7')); }),
-     {{"level1.data", "0"}}, {{"level1.data.damaged", std::string(overLimit, '7')}}, "kept aside\tlevel1.data -> level1.data.damaged\tlarger than"},
+     {{"level1.data", "0"}}, {{"level1.data.damaged", std::string(overLimit, '7')}}, {"kept aside\tlevel1.data -> level1.data.damaged\tlarger than"}},
     {"best_score_with_white_space_is_read",
      inFolder([](const fs::path& d) { shell_test::writeFile(d / "level1.data", " 700000\n"); }),
-     {{"level1.data", " 700000\n"}}, std::nullopt, ""},
-    {"best_score_is_a_fifo", inFolder([](const fs::path& d) { makeFifo(d / "level1.data"); }), {{"level1.data", "FIFO"}},
-     std::nullopt, "not a regular file, left in place\tlevel1.data"},
-    {"stale_temporaries_of_ended_writers_go",
+     {{"level1.data", " 700000\n"}}, std::nullopt, {}},
+    {"damaged_player_beside_a_folder_in_the_way",
      inFolder([](const fs::path& d) {
-         const std::string ended = std::to_string(endedProcess()), running = std::to_string(::getpid());
-         shell_test::writeFile(d / ("player.tmp-" + ended + "-3"), "half");
-         shell_test::writeFile(d / ("level1.data.tmp-" + ended + "-0"), "12");
-         shell_test::writeFile(d / ("level1.data.tmp-" + running + "-0"), "being written");
-         shell_test::writeFile(d / "notes.tmp-12", "mine");
-         shell_test::writeFile(d / ("player.tmp-" + ended + "-x"), "mine too");
-         shell_test::writeFile(d / ("notes.txt.tmp-" + noProcess + "-0"), "another program's");
+         shell_test::writeFile(d / "player", progressProfile().substr(0, 40));
+         fs::create_directory(d / "player.damaged");
+         shell_test::writeFile(d / "player.damaged" / "inside", "kept");
      }),
-     {{"player", defaultProfile}, {"level1.data", "0"}, {"level1.data.tmp-" + std::to_string(::getpid()) + "-0", "being written"},
-      {"notes.tmp-12", "mine"}, {"notes.txt.tmp-" + noProcess + "-0", "another program's"}},
-     std::nullopt, ""},
+     {{"player", progressProfile().substr(0, 40)}, {"player.damaged/inside", "kept"}}, {{"player.damaged", "folder"}},
+     {"cannot keep aside\tplayer", "not saved\tplayer\tit could not be read at start-up"}, 0, false, true},
+    {"damaged_best_score_beside_a_folder_in_the_way",
+     inFolder([](const fs::path& d) {
+         shell_test::writeFile(d / "level1.data", "12x");
+         fs::create_directory(d / "level1.data.damaged");
+     }),
+     {{"level1.data", "12x"}}, {{"level1.data.damaged", "folder"}},
+     {"cannot keep aside\tlevel1.data", "not saved\tlevel1.data\tit could not be read at start-up"}, 0, false, true},
+    {"best_score_is_a_fifo", inFolder([](const fs::path& d) { makeFifo(d / "level1.data"); }), {{"level1.data", "FIFO"}},
+     std::nullopt, {"not a regular file, left in place\tlevel1.data"}},
     {"data_folder_is_a_file",
      [](const fs::path& d) {
          shell_test::writeFile(d / "file", "x");
          return d / "file";
      },
-     {{"", "x"}}, std::nullopt, "cannot save in\t{dir}\tplayer: Not a directory"},
+     {{"", "x"}}, std::nullopt, {"cannot save in\t{dir}\tplayer: Not a directory"}},
     {"data_folder_is_dev_null", [](const fs::path&) { return fs::path("/dev/null"); }, {{"", "device"}}, std::nullopt,
-     "cannot save in\t/dev/null\tplayer: Not a directory"},
+     {"cannot save in\t/dev/null\tplayer: Not a directory"}},
     {"data_folder_is_read_only",
      inFolder([](const fs::path& d) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); }),
-     {{"player", "missing"}}, std::nullopt, "cannot save in\t{dir}\tplayer: Permission denied", 0, true},
+     {{"player", "missing"}}, std::nullopt, {"cannot save in\t{dir}\tplayer: Permission denied"}, 0, true},
 };
 
 class DataFolder : public testing::TestWithParam<FolderCase> {};
@@ -287,9 +310,10 @@ TEST_P(DataFolder, KeepsWhatItCannotUseAndGoesOn) {
     const FolderCase& c = GetParam();
     const fs::path base = shell_test::freshDir();
     const fs::path dataDir = c.before(base);
-    shell_test::writeFile(base / "script", "at 3000 tap 512 410\nat 3800 tap 62 174\n");  // into level 1
-    const std::string args = "--headless --frames 450 --data-dir " + program_test::quoted(dataDir.string()) +
-                             " --script " + program_test::quoted((base / "script").string());
+    shell_test::writeFile(base / "script", c.win ? std::string(intoLevelOne) + winningShot : intoLevelOne);
+    const std::string args = "--headless --frames " + std::string(c.win ? "840" : "450") + " --data-dir " +
+                             program_test::quoted(dataDir.string()) + " --script " +
+                             program_test::quoted((base / "script").string());
     const bool asOtherUser = c.unprivileged && ::geteuid() == 0;
     if (asOtherUser) program_test::giveTo(program_test::unprivilegedUser, base);
     const program_test::GameRun run =
@@ -309,14 +333,14 @@ TEST_P(DataFolder, KeepsWhatItCannotUseAndGoesOn) {
         const bool expected = c.keptAside && c.keptAside->first == aside;
         EXPECT_EQ(describe(dataDir / aside), expected ? c.keptAside->second : "missing") << aside;
     }
-    if (!c.line.empty()) {
-        std::string line = c.line;
+    for (std::string line : c.lines) {
         if (auto at = line.find("{dir}"); at != std::string::npos) line.replace(at, 5, dataDir.string());
         const std::size_t first = run.out.find(line);
         EXPECT_NE(first, std::string::npos) << "no line \"" << line << "\" in:\n" << run.out;
         const std::string head = line.substr(0, line.find('\t'));
         EXPECT_EQ(run.out.find(head, first + 1), std::string::npos) << "printed twice:\n" << run.out;
     }
+    EXPECT_TRUE(!c.win || winSaved(dataDir)) << "the win is saved where it may be:\n" << run.out;
     fs::remove_all(base, ec);
 }
 
@@ -324,3 +348,104 @@ INSTANTIATE_TEST_SUITE_P(Rows, DataFolder, testing::ValuesIn(folderCases),
                          [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---- what saves killed in an earlier run left behind ----
+
+struct LeftOver {
+    std::string path;  // in the row's folder: the data folder is "data", where its "player" leads is "sync"
+    bool goes;         // removed at start-up; else kept byte for byte
+};
+
+TEST(StartUpCleanUp, RemovesOnlyTheGamesOwnTemporariesWhoseWriterEnded) {
+    const fs::path base = shell_test::freshDir();
+    const std::string ended = std::to_string(endedProcess());
+    // This test runs; as root, the game runs as the unprivileged user, to whom this is another
+    // user's process (one it may not signal).
+    const std::string running = std::to_string(::getpid());
+    const LeftOver leftOvers[] = {
+        {"data/player.tmp-" + ended + "-3", true},
+        {"data/level1.data.tmp-" + ended + "-0", true},
+        {"data/player.tmp-" + ended + "-x", false},
+        {"data/player.json.tmp-" + ended + "-0", false},
+        {"data/players.tmp-" + ended + "-0", false},
+        {"data/player.tmp-" + running + "-0", false},
+        {"data/level1.data.tmp-" + noProcess + "-0", true},
+        {"data/notes.tmp-12", false},
+        {"data/notes.txt.tmp-" + noProcess + "-0", false},
+        {"data/lock", false},
+        {"data/lock.tmp-" + ended + "-0", false},
+        // Saves of "player" go through its link and write their temporaries beside its end.
+        {"sync/profile.tmp-" + ended + "-1", true},
+        {"sync/profile.tmp-" + running + "-0", false},
+        {"sync/player.tmp-" + ended + "-0", false},
+        {"sync/notes.tmp-" + ended + "-0", false},
+    };
+    fs::create_directory(base / "data");
+    fs::permissions(base / "data", fs::perms::owner_all);  // a private folder: its links are followed
+    fs::create_directory(base / "sync");
+    shell_test::writeFile(base / "sync" / "profile", progressProfile());
+    fs::create_symlink("../sync/profile", base / "data" / "player");
+    for (const LeftOver& left : leftOvers) shell_test::writeFile(base / left.path, "left by " + left.path);
+
+    const std::string args = "--headless --frames 30 --data-dir " + program_test::quoted((base / "data").string());
+    const bool asOtherUser = ::geteuid() == 0;
+    if (asOtherUser) program_test::giveTo(program_test::unprivilegedUser, base);
+    const program_test::GameRun run =
+        asOtherUser ? program_test::runGameAs(program_test::unprivilegedUser, args) : program_test::runGame(args);
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const LeftOver& left : leftOvers)
+        EXPECT_EQ(describe(base / left.path), left.goes ? "missing" : "left by " + left.path) << left.path;
+    EXPECT_EQ(describe(base / "data" / "player"), "link to " + progressProfile());
+    std::error_code ec;
+    fs::remove_all(base, ec);
+}
+
+// ---- a file that could not be read at start-up ----
+
+// Plays `script` on `g`'s virtual clock as the headless runner does, up to run time `ms`.
+void playUntil(shell_test::Game& g, eng::ScriptPlayer& script, int64_t ms) {
+    auto runMs = [&g] { return static_cast<int64_t>(g.rt->framesRun() * 1000 / 60); };
+    while (runMs() < ms) {
+        script.feed(*g.rt, runMs());
+        g.rt->runFrame();
+    }
+}
+
+TEST(UnreadFile, AProfileUnderAnotherProgramsLeaseAtStartUpOutlivesAWinAndIsReadNextTime) {
+    const fs::path docs = shell_test::freshDir();
+    shell_test::writeFile(docs / "player", progressProfile());
+    shell_test::Game g(docs);
+    // A sync tool holds a write lease on the profile while the game starts, and lets go at once.
+    const auto oldHandler = ::signal(SIGIO, SIG_IGN);  // the lease holder is told of the open
+    const int holder = ::open((docs / "player").c_str(), O_WRONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::fcntl(holder, F_SETLEASE, F_WRLCK), 0);
+    g.app->start();
+    ::fcntl(holder, F_SETLEASE, F_UNLCK);
+    ::close(holder);
+    ::signal(SIGIO, oldHandler);
+
+    // Two wins of level 1: the second after Restart.
+    const eng::ParsedScript parsed = eng::parseScript(std::string(intoLevelOne) + winningShot +
+                                                      "at 17000 tap 671 445\n"
+                                                      "at 23000 drag 210 518 150 500 300\n"
+                                                      "at 26800 tap 600 300\n");
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    eng::ScriptPlayer script(parsed.events);
+    playUntil(g, script, 27000);
+    auto* lvl = dynamic_cast<level::Level1*>(g.rt->scenes().current());
+    ASSERT_TRUE(lvl && lvl->resultShown);
+    EXPECT_EQ(g.app->player.levels[0].attempts, 2) << "won twice";
+    EXPECT_EQ(shell_test::readFile(docs / "player"), progressProfile());
+    EXPECT_EQ(shell_test::readFile(docs / "level1.data"), std::to_string(lvl->bestScore)) << "read, so saved";
+    const std::vector<std::string>& lines = g.rt->console().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "not saved\tplayer\tit could not be read at start-up"), 1);
+
+    // The game ends; the next one reads the profile.
+    g.app.reset();
+    g.rt.reset();
+    shell_test::Game later(docs);
+    later.app->start();
+    EXPECT_EQ(later.app->player.levels[2].highScore, 123456);
+}

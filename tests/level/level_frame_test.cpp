@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/button.h"
+#include "engine/folder_lock.h"
 #include "engine/screenshot_probe.h"
 #include "level_fixture.h"
 
@@ -107,7 +108,8 @@ TEST_F(FrameTest, EveryLevelSharesOneBestScoreFileWrittenWhole) {
     lvl().writeDataFile("level1.data", "1234");
     EXPECT_EQ(bestScoreFile(), "1234");
     for (const auto& entry : std::filesystem::directory_iterator(docs())) {
-        EXPECT_TRUE(entry.path().filename() == "level1.data" || entry.path().filename() == "player")
+        EXPECT_TRUE(entry.path().filename() == "level1.data" || entry.path().filename() == "player" ||
+                    entry.path().filename() == eng::FolderLock::fileName)
             << "left behind: " << entry.path().filename();
     }
     leaveScene();
