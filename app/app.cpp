@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,15 +75,14 @@ void App::play(const SoundBank& bank, const std::string& key, std::optional<int>
 bool App::start() {
     // One game a data folder: a second one would save what it read over what the first saves.
     // Refused, it changes nothing there.
-    eng::Console& console = runtime.console();
-    const std::string folder = runtime.documents().dir().string();
-    folderLock = std::make_unique<eng::FolderLock>(runtime.documents().dir());
+    const std::filesystem::path& folder = runtime.documents().dir();
+    folderLock.emplace(folder);
     if (folderLock->status() == eng::FolderLock::Status::busy) {
-        console.print("already in use by another game", folder);
+        runtime.console().print("already in use by another game", folder.string());
         return false;
     }
     if (folderLock->status() == eng::FolderLock::Status::unavailable)
-        console.print("cannot lock against other games", folder, folderLock->error());
+        runtime.console().print("cannot lock against other games", folder.string(), folderLock->error());
     runtime.platform().hideStatusBar();
     // Cancelling an empty or finished timer handle, and removing an absent or removed display
     // object, do nothing in the engine; removing a node also ends the frame listeners it owns.

@@ -65,7 +65,7 @@ public:
     std::optional<eng::SoundId> slideSound;
     LevelShared level;
     // The data folder's lock, taken first by start() and held for the rest of the run.
-    std::unique_ptr<eng::FolderLock> folderLock;
+    std::optional<eng::FolderLock> folderLock;
 };
 
 }  // namespace app

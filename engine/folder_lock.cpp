@@ -6,15 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+
+#include "engine/regular_file.h"
 
 namespace eng {
-
-namespace {
-
-std::string errorText(int error) { return std::generic_category().message(error); }
-
-}  // namespace
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / fileName;

@@ -11,9 +11,9 @@
 
 namespace eng {
 
-namespace {
-
 std::string errorText(int error) { return std::generic_category().message(error); }
+
+namespace {
 
 std::string tooLarge(std::size_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
 

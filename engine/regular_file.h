@@ -10,6 +10,9 @@
 
 namespace eng {
 
+// What the system says of the error number `error` (an errno value), for a console line.
+std::string errorText(int error);
+
 struct FileRead {
     enum class Status {
         ok,          // `text` holds the whole file

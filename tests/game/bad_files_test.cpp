@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,14 +172,6 @@ void makeSocket(const fs::path& p) {
     ASSERT_GE(fd, 0);
     EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
-}
-
-// A process id that ran and has ended.
-pid_t endedProcess() {
-    pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
 }
 
 // A process id no process ever has: above the largest the kernel gives (2^22).
@@ -358,7 +349,7 @@ struct LeftOver {
 
 TEST(StartUpCleanUp, RemovesOnlyTheGamesOwnTemporariesWhoseWriterEnded) {
     const fs::path base = shell_test::freshDir();
-    const std::string ended = std::to_string(endedProcess());
+    const std::string ended = std::to_string(program_test::endedProcess());
     // This test runs; as root, the game runs as the unprivileged user, to whom this is another
     // user's process (one it may not signal).
     const std::string running = std::to_string(::getpid());

@@ -3,10 +3,6 @@
 // that is killed leaves the folder free for the next.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,47 +26,6 @@ namespace fs = std::filesystem;
 constexpr const char* winningPlay =
     "at 3000 tap 512 410\nat 3800 tap 62 174\nat 9000 drag 210 518 150 500 300\nat 12800 tap 600 300\n";
 
-// The game program running in the background (its output thrown away) until it is killed, at
-// the latest when this object goes or the test program ends.
-class RunningGame {
-public:
-    explicit RunningGame(std::vector<std::string> args) {
-        args.insert(args.begin(), BVT_GAME_BINARY);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDOUT_FILENO);
-            ::dup2(null, STDERR_FILENO);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-    }
-    ~RunningGame() { kill(); }
-    RunningGame(const RunningGame&) = delete;
-    RunningGame& operator=(const RunningGame&) = delete;
-
-    bool running() {
-        if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) != 0) pid_ = -1;  // it ended (and is reaped)
-        return pid_ > 0;
-    }
-    // Ends it at once, as a crash or the system's task manager would.
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
 std::optional<app::Player> savedProfile(const fs::path& dataDir) {
     const std::optional<std::string> text = shell_test::readFile(dataDir / "player");
     const std::optional<nlohmann::json> table = text ? eng::parseJson(*text) : std::nullopt;
@@ -85,14 +40,6 @@ std::map<std::string, std::string> contents(const fs::path& dir) {
     return entries;
 }
 
-// A process id that ran and has ended.
-pid_t endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 TEST(TwoGames, TheSecondOnAFolderIsRefusedUntouchedAndAKilledFirstLeavesItFree) {
     const fs::path base = shell_test::freshDir();
     const fs::path data = base / "data";
@@ -101,8 +48,9 @@ TEST(TwoGames, TheSecondOnAFolderIsRefusedUntouchedAndAKilledFirstLeavesItFree) 
                                 " --script " + program_test::quoted((base / "win").string());
 
     // The first game wins level 1 and stays open on its result screen.
-    RunningGame first({"--headless", "--frames", "100000000", "--data-dir", data.string(), "--script",
-                       (base / "win").string()});
+    program_test::BackgroundGame first(
+        {"--headless", "--frames", "100000000", "--data-dir", data.string(), "--script", (base / "win").string()},
+        base / "first.log");
     std::optional<app::Player> won;
     for (int i = 0; i < 600 && !(won && won->levels[0].attempts == 1); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -112,7 +60,7 @@ TEST(TwoGames, TheSecondOnAFolderIsRefusedUntouchedAndAKilledFirstLeavesItFree) 
     ASSERT_TRUE(first.running());
 
     // A left-over of a killed save, which a start-up of its own would clean.
-    const std::string leftOver = "player.tmp-" + std::to_string(endedProcess()) + "-0";
+    const std::string leftOver = "player.tmp-" + std::to_string(program_test::endedProcess()) + "-0";
     shell_test::writeFile(data / leftOver, "half");
     const std::map<std::string, std::string> before = contents(data);
     const program_test::GameRun second = program_test::runGame(winArgs);
